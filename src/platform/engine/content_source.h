@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace topple {
+
+class Engine;
+class SceneObject;
+
+// Where the engine gets its scenes (by build index) and resource templates (by path).
+class ContentSource {
+ public:
+  virtual ~ContentSource() = default;
+
+  virtual int sceneCount() const = 0;
+  // Creates the scene's objects, staged: the engine attaches and activates them.
+  virtual std::vector<SceneObject*> buildScene(Engine& engine, int buildIndex) = 0;
+  // A template tree held as an asset, or nullptr when there is none at that path.
+  virtual SceneObject* loadResource(Engine& engine, std::string_view path) = 0;
+};
+
+}  // namespace topple
