@@ -1,0 +1,152 @@
+#include "platform/engine/asset_library.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_builder.h"
+
+namespace topple {
+
+namespace {
+constexpr const char* buildListFile = "build.json";
+constexpr const char* tagListFile = "tags.json";
+constexpr const char* resourceFolder = "resources";
+
+// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest names the line
+// and column, which is what a person needs.
+std::string parseMessage(const nlohmann::json::parse_error& e) {
+  std::string text = e.what();
+  const auto close = text.find("] ");
+  return "broken JSON: " + (close == std::string::npos ? text : text.substr(close + 2));
+}
+
+std::vector<std::string> readTextList(const nlohmann::json& document, const std::string& file, const char* key) {
+  auto list = document.is_object() ? document.find(key) : document.end();
+  if (list == document.end() || !list->is_array())
+    throw ContentError(ContentFault{file, std::string("/") + key, "expected an array of texts"});
+  std::vector<std::string> texts;
+  std::vector<ContentFault> faults;
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    if ((*list)[i].is_string()) texts.push_back((*list)[i].get<std::string>());
+    else faults.push_back({file, std::string("/") + key + "/" + std::to_string(i), "expected a text"});
+  }
+  if (!faults.empty()) throw ContentError(std::move(faults));
+  return texts;
+}
+}  // namespace
+
+AssetLibrary::AssetLibrary(std::filesystem::path root) : root_(std::move(root)) {
+  scenes_ = readTextList(readDocument(buildListFile), buildListFile, "scenes");
+  for (std::string& tag : readTextList(readDocument(tagListFile), tagListFile, "tags")) tags_.insert(std::move(tag));
+  tags_.insert("Untagged");
+  std::vector<ContentFault> missing;
+  for (std::size_t i = 0; i < scenes_.size(); ++i)
+    if (!std::filesystem::is_regular_file(root_ / scenes_[i]))
+      missing.push_back({buildListFile, "/scenes/" + std::to_string(i), "no scene file \"" + scenes_[i] + "\""});
+  if (!missing.empty()) throw ContentError(std::move(missing));
+}
+
+nlohmann::json AssetLibrary::readDocument(const std::string& relativePath) const {
+  std::ifstream in(root_ / relativePath);
+  if (!in) throw ContentError(ContentFault{relativePath, "", "cannot be read from " + root_.string()});
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    return nlohmann::json::parse(text.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    throw ContentError(ContentFault{relativePath, "", parseMessage(e)});
+  }
+}
+
+std::filesystem::path AssetLibrary::resourceFile(std::string_view path) const {
+  return std::filesystem::path(resourceFolder) / (std::string(path) + ".json");
+}
+
+std::vector<SceneObject*> AssetLibrary::buildScene(Engine& engine, int buildIndex) {
+  const std::string& file = scenes_.at(static_cast<std::size_t>(buildIndex));
+  const nlohmann::json document = readDocument(file);
+  SceneBuilder builder(
+      engine, file, [this, &engine](const std::string& path) { return loadResource(engine, path); },
+      [this](const std::string& tag) { return isTagDeclared(tag); });
+  std::vector<SceneObject*> roots = builder.buildScene(document);
+  if (!builder.faults().empty()) {
+    builder.discard();
+    throw ContentError(builder.faults());
+  }
+  return roots;
+}
+
+SceneObject* AssetLibrary::loadResource(Engine& engine, std::string_view path) {
+  if (auto it = resources_.find(path); it != resources_.end()) return it->second;
+  const std::filesystem::path relative = resourceFile(path);
+  // Resource paths name files below the resources folder and nothing else.
+  if (path.empty() || relative.lexically_normal().string().starts_with("..") ||
+      relative.lexically_normal() != relative || !std::filesystem::is_regular_file(root_ / relative))
+    return nullptr;
+  if (loading_.count(path) != 0)
+    throw ContentError(ContentFault{relative.string(), "", "template includes itself through \"" + std::string(path) + "\""});
+
+  loading_.emplace(path);
+  struct Done {
+    std::set<std::string, std::less<>>& loading;
+    std::string_view path;
+    ~Done() { loading.erase(loading.find(path)); }
+  } done{loading_, path};
+
+  const nlohmann::json document = readDocument(relative.string());
+  SceneBuilder builder(
+      engine, relative.string(), [this, &engine](const std::string& p) { return loadResource(engine, p); },
+      [this](const std::string& tag) { return isTagDeclared(tag); });
+  SceneObject* root = builder.buildTemplate(document);
+  if (!builder.faults().empty()) {
+    builder.discard();
+    throw ContentError(builder.faults());
+  }
+  engine.makeAsset(root);
+  resources_.emplace(std::string(path), root);
+  return root;
+}
+
+std::vector<std::string> AssetLibrary::resourcePaths() const {
+  std::vector<std::string> paths;
+  const std::filesystem::path folder = root_ / resourceFolder;
+  if (!std::filesystem::is_directory(folder)) return paths;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    std::filesystem::path relative = std::filesystem::relative(entry.path(), folder);
+    relative.replace_extension();
+    paths.push_back(relative.generic_string());
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+std::vector<ContentFault> AssetLibrary::checkAll(const LayoutCheck& layoutCheck) const {
+  std::vector<ContentFault> faults;
+  Engine scratch;
+  AssetLibrary library(root_);
+  for (int i = 0; i < library.sceneCount(); ++i) {
+    try {
+      std::vector<SceneObject*> roots = library.buildScene(scratch, i);
+      if (layoutCheck) layoutCheck(library.scenes_[static_cast<std::size_t>(i)], roots, faults);
+      for (SceneObject* root : roots) scratch.discardStaged(root);
+    } catch (const ContentError& e) {
+      faults.insert(faults.end(), e.faults().begin(), e.faults().end());
+    }
+  }
+  for (const std::string& path : library.resourcePaths()) {
+    try {
+      library.loadResource(scratch, path);
+    } catch (const ContentError& e) {
+      for (const ContentFault& f : e.faults())
+        if (std::find_if(faults.begin(), faults.end(), [&f](const ContentFault& g) {
+              return g.file == f.file && g.pointer == f.pointer && g.message == f.message;
+            }) == faults.end())
+          faults.push_back(f);
+    }
+  }
+  return faults;
+}
+
+}  // namespace topple

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/content_error.h"
+#include "platform/engine/content_source.h"
+
+namespace topple {
+
+// The game's content on disk: the build list (assets/build.json) that orders the stage scenes,
+// the declared tags (assets/tags.json), and the resource templates under assets/resources, found
+// by path without extension ("Prefabs/ShooterPrefabs/PrismBullet"). Broken content raises
+// ContentError with every fault found.
+class AssetLibrary final : public ContentSource {
+ public:
+  explicit AssetLibrary(std::filesystem::path root);
+
+  int sceneCount() const override { return static_cast<int>(scenes_.size()); }
+  std::vector<SceneObject*> buildScene(Engine& engine, int buildIndex) override;
+  SceneObject* loadResource(Engine& engine, std::string_view path) override;
+
+  const std::filesystem::path& root() const { return root_; }
+  const std::vector<std::string>& scenePaths() const { return scenes_; }
+  bool isTagDeclared(const std::string& tag) const { return tags_.count(tag) != 0; }
+  // Every resource path under assets/resources, sorted.
+  std::vector<std::string> resourcePaths() const;
+
+  // Looks at one built scene's staged roots and reports what the game relies on but the
+  // format cannot express (numbered children, child counts that code indexes).
+  using LayoutCheck =
+      std::function<void(const std::string& file, const std::vector<SceneObject*>& roots, std::vector<ContentFault>&)>;
+  // Builds every scene of the build list and every resource in a scratch engine, without
+  // running anything, and returns every fault (none when the content is sound).
+  std::vector<ContentFault> checkAll(const LayoutCheck& layoutCheck = {}) const;
+
+ private:
+  nlohmann::json readDocument(const std::string& relativePath) const;
+  std::filesystem::path resourceFile(std::string_view path) const;
+
+  std::filesystem::path root_;
+  std::vector<std::string> scenes_;
+  std::set<std::string, std::less<>> tags_;
+  std::map<std::string, SceneObject*, std::less<>> resources_;
+  std::set<std::string, std::less<>> loading_;  // resources being built, to catch cycles
+};
+
+}  // namespace topple

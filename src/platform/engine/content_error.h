@@ -1,0 +1,37 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace topple {
+
+// One fault in a content file: which file, where in it (a JSON pointer) and what is wrong.
+struct ContentFault {
+  std::string file;
+  std::string pointer;
+  std::string message;
+
+  // "file: /pointer: message"
+  std::string describe() const { return file + ": " + (pointer.empty() ? "/" : pointer) + ": " + message; }
+};
+
+// Thrown when content cannot be used; carries every fault found, not just the first.
+class ContentError : public std::runtime_error {
+ public:
+  explicit ContentError(std::vector<ContentFault> faults)
+      : std::runtime_error(join(faults)), faults_(std::move(faults)) {}
+  explicit ContentError(ContentFault fault) : ContentError(std::vector<ContentFault>{std::move(fault)}) {}
+
+  const std::vector<ContentFault>& faults() const { return faults_; }
+
+ private:
+  static std::string join(const std::vector<ContentFault>& faults) {
+    std::string text;
+    for (const auto& f : faults) text += (text.empty() ? "" : "\n") + f.describe();
+    return text;
+  }
+  std::vector<ContentFault> faults_;
+};
+
+}  // namespace topple
