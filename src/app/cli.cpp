@@ -1,17 +1,116 @@
 #include "app/cli.h"
 
+#include <iostream>
+
 #include <CLI/CLI.hpp>
 
+#include "app/content_check.h"
+#include "app/headless_run.h"
+#include "app/paths.h"
+#include "app/save_tool.h"
+
 namespace topple::app {
+namespace {
+
+constexpr int badArguments = 2;
+
+struct Arguments {
+  std::string assets;
+  std::string dataDir;
+  std::uint64_t seed = 1;
+  bool headless = false;
+  std::int64_t frames = 600;
+  std::string dump;
+  std::string saveFile, saveKey, saveType, saveValue;
+};
+
+SessionOptions sessionOptions(const Arguments& a) {
+  return {a.assets.empty() ? defaultAssetsDir() : std::filesystem::path(a.assets),
+          a.dataDir.empty() ? defaultDataDir() : std::filesystem::path(a.dataDir), a.seed};
+}
+
+int check(const Arguments& a) {
+  try {
+    AssetLibrary library(a.assets.empty() ? defaultAssetsDir() : std::filesystem::path(a.assets));
+    const auto faults = checkContent(library);
+    for (const auto& f : faults) std::cout << f.describe() << "\n";
+    if (faults.empty()) std::cout << "content is sound: " << library.sceneCount() << " scenes, "
+                                  << library.resourcePaths().size() << " resources\n";
+    return faults.empty() ? 0 : 1;
+  } catch (const ContentError& e) {
+    std::cout << e.what() << "\n";
+    return 1;
+  }
+}
+
+int play(const Arguments& a) {
+  std::cout << "topple: there is no window yet, so this plays the game headless for "
+            << a.frames << " frames on the real content.\n";
+  HeadlessRunOptions options{sessionOptions(a), a.frames, std::nullopt};
+  return runHeadless(options, std::cout, std::cerr);
+}
+
+int run(const Arguments& a) {
+  if (!a.headless) {
+    std::cerr << "topple run: only --headless runs exist so far\n";
+    return badArguments;
+  }
+  HeadlessRunOptions options{sessionOptions(a), a.frames, std::nullopt};
+  if (!a.dump.empty()) options.dumpFile = a.dump;
+  return runHeadless(options, std::cout, std::cerr);
+}
+
+}  // namespace
 
 int runCommandLine(int argc, char** argv) {
   CLI::App app{"Topple: knock the boxes off the course before they reach you."};
+  app.require_subcommand(0, 1);
+  Arguments a;
+
+  auto addSessionOptions = [&a](CLI::App* command) {
+    command->add_option("--assets", a.assets, "content folder (default: assets beside the executable, or TOPPLE_ASSETS)");
+    command->add_option("--data-dir", a.dataDir, "folder of the save files (default: TOPPLE_DATA_DIR or the per-user data folder)");
+    command->add_option("--seed", a.seed, "seed of the random source");
+  };
+
+  CLI::App* playCommand = app.add_subcommand("play", "play the game (the default command)");
+  addSessionOptions(playCommand);
+
+  CLI::App* runCommand = app.add_subcommand("run", "run the frame loop on a virtual 60 fps clock");
+  addSessionOptions(runCommand);
+  runCommand->add_flag("--headless", a.headless, "run without a window");
+  runCommand->add_option("--frames", a.frames, "number of frames to run")->check(CLI::NonNegativeNumber);
+  runCommand->add_option("--dump", a.dump, "write the final scene as JSON to this file");
+
+  CLI::App* saveCommand = app.add_subcommand("save", "read and write save files");
+  saveCommand->require_subcommand(1);
+  CLI::App* dumpCommand = saveCommand->add_subcommand("dump", "print every key: key, type, value");
+  dumpCommand->add_option("FILE", a.saveFile, "save file")->required();
+  CLI::App* setCommand = saveCommand->add_subcommand("set", "write one value and sync");
+  setCommand->add_option("FILE", a.saveFile, "save file")->required();
+  setCommand->add_option("KEY", a.saveKey, "key")->required();
+  setCommand->add_option("TYPE", a.saveType, "int, int[], float[] or datetime")->required();
+  setCommand->add_option("VALUE", a.saveValue, "value, e.g. 5, [-1, -1], [0.3, 0], 2026-12-23T07:54:00")->required();
+
+  CLI::App* checkCommand = app.add_subcommand("check", "check every scene and resource of the content");
+  checkCommand->add_option("--assets", a.assets, "content folder");
+
   try {
     app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
+  } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "topple: " << e.what() << "\n\n" << app.help();
+    return badArguments;
   }
-  return 0;
+
+  if (*runCommand) return run(a);
+  if (*dumpCommand) return dumpSaveFile(a.saveFile, std::cout, std::cerr);
+  if (*setCommand) return setSaveValue(a.saveFile, a.saveKey, a.saveType, a.saveValue, std::cerr);
+  if (*checkCommand) return check(a);
+  return play(a);
 }
 
 }  // namespace topple::app

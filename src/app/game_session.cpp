@@ -1,0 +1,31 @@
+#include "app/game_session.h"
+
+#include <stdexcept>
+#include <system_error>
+
+#include "app/content_check.h"
+#include "platform/engine/asset_library.h"
+#include "platform/ui/event_system.h"
+
+namespace topple::app {
+
+GameSession::GameSession(const SessionOptions& options) {
+  auto library = std::make_unique<AssetLibrary>(options.assetsDir);
+  if (auto faults = checkContent(*library); !faults.empty()) throw ContentError(std::move(faults));
+
+  std::error_code error;
+  std::filesystem::create_directories(options.dataDir, error);
+  if (error || !std::filesystem::is_directory(options.dataDir))
+    throw std::runtime_error("cannot use the data folder " + options.dataDir.string() + ": " + error.message());
+
+  engine_ = std::make_unique<Engine>(EngineSettings{options.dataDir, options.seed});
+  engine_->addSystem(std::make_unique<ui::EventSystem>());
+  engine_->setContent(std::move(library));
+  engine_->openScene(0);
+}
+
+void GameSession::runFrames(std::int64_t count) {
+  for (std::int64_t i = 0; i < count; ++i) engine_->runFrame(frameTime);
+}
+
+}  // namespace topple::app

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "platform/engine/engine.h"
+
+namespace topple::app {
+
+struct SessionOptions {
+  std::filesystem::path assetsDir;
+  std::filesystem::path dataDir;
+  std::uint64_t seed = 1;
+};
+
+// The game, set up on the real content: content checked, platform systems added, the first
+// scene of the build list opened. Throws ContentError when the content is not sound and
+// std::runtime_error when the data folder cannot be made.
+class GameSession {
+ public:
+  explicit GameSession(const SessionOptions& options);
+
+  Engine& engine() { return *engine_; }
+  // Runs frames on a virtual clock at 60 frames per second.
+  void runFrames(std::int64_t count);
+  // The app's quit moment (the save files sync).
+  void quit() { engine_->quit(); }
+
+  static constexpr float frameTime = 1.0f / 60.0f;
+
+ private:
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace topple::app

@@ -1,0 +1,44 @@
+#include "app/save_tool.h"
+
+#include <stdexcept>
+
+#include "platform/save/kvs_file.h"
+
+namespace topple::app {
+
+int dumpSaveFile(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
+  if (!std::filesystem::is_regular_file(file)) {
+    err << "topple save dump: no save file at " << file.string() << "\n";
+    return 1;
+  }
+  auto save = save::KvsFile::open(file);
+  for (const save::Entry& entry : save->entries())
+    out << entry.key << '\t' << save::typeName(save::typeOf(entry.value)) << '\t' << save::valueText(entry.value)
+        << '\n';
+  return 0;
+}
+
+int setSaveValue(const std::filesystem::path& file, const std::string& key, const std::string& type,
+                 const std::string& value, std::ostream& err) {
+  save::Value parsed;
+  try {
+    parsed = save::parseValue(type, value);
+  } catch (const std::invalid_argument& e) {
+    err << "topple save set: " << e.what() << "\n";
+    return 2;
+  }
+  auto save = save::KvsFile::open(file);
+  try {
+    save->saveValue(key, std::move(parsed));
+  } catch (const std::invalid_argument& e) {
+    err << "topple save set: " << e.what() << "\n";
+    return 2;
+  }
+  if (!save->sync()) {
+    err << "topple save set: could not write " << file.string() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace topple::app

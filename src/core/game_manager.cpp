@@ -1,0 +1,140 @@
+#include "core/game_manager.h"
+
+#include <charconv>
+
+#include "core/save_load_cache.h"
+#include "core/scene_helpers.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/field_visitor.h"
+
+namespace topple {
+
+Ref<GameManager> GameManager::singleton;
+
+namespace {
+
+const auto registration = ComponentRegistration<GameManager>("GameManager")
+                              .operation("StartGame", &GameManager::StartGame)
+                              .operation("EndGame", &GameManager::EndGame);
+
+// Level objects are named by their index in decimal; anything else matches no level.
+bool nameIsLevel(const std::string& name, std::int32_t level) {
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
+  return error == std::errc() && end == name.data() + name.size() && value == level;
+}
+
+}  // namespace
+
+void GameManager::visitFields(FieldVisitor& v) {
+  v("bsl", bsl);
+  v("diamond_text", diamond_text);
+  v("coin_text", coin_text);
+  v("root_diamond_text", root_diamond_text);
+  v("root_coin_text", root_coin_text);
+  v("GameStarted", GameStarted);
+  v("GameEnded", GameEnded);
+  v("Button_Character", Button_Character);
+  v("Button_Skins", Button_Skins);
+  v("Button_RemoveAd", Button_RemoveAd);
+  v("button_counter", button_counter);
+  v("button_keep_goin", button_keep_goin);
+  v("restrt_text", restrt_text);
+  v("button_go", button_go);
+  v("level_text", level_text);
+  v("level_text2", level_text2);
+  v("health", health);
+  v("last_object_damage", last_object_damage);
+  v("main_coin", main_coin);
+  v("main_diamond", main_diamond);
+  v("skinsmenu", skinsmenu);
+  v("current_level", current_level);
+  v("current_object", current_object);
+  v("current_skin", current_skin);
+  v("current_stage", current_stage);
+  v("levels", levels);
+  v("first_run", first_run);
+}
+
+void GameManager::onCreate() {
+  first_run = true;
+  if (!singleton) singleton = this;
+  else if (singleton.get() != this) engine().destroy(&object());
+  resumePlayClock(engine());
+}
+
+void GameManager::onStart() {
+  current_level = SaveLoadCache::Load(SaveLoadCache::main, "current_level");
+  current_stage = SaveLoadCache::Load(SaveLoadCache::main, "current_stage");
+  // The load happens at the end of the frame; this scene still finishes its start-up, and the
+  // manager of the loaded scene repeats it there.
+  if (engine().activeSceneIndex() != current_stage) engine().loadScene(current_stage);
+  levels = engine().findWithTag("levels");
+  if (current_level >= 1) restoreLevel();
+  showCurrencyTotals();
+  current_object = SaveLoadCache::Load(SaveLoadCache::main, "current_object");
+  current_skin = SaveLoadCache::Load(SaveLoadCache::main, "current_skin");
+}
+
+void GameManager::restoreLevel() {
+  SceneObject* container = levels.get();
+  if (container == nullptr) return;
+  SceneObject* first = container->child(0);
+  if (first != nullptr) first->setActive(false);
+  bool found = false;
+  for (int i = 0; i < container->childCount(); ++i) {
+    SceneObject* level = container->child(i);
+    if (nameIsLevel(level->name(), current_level)) {
+      const std::string label = "LEVEL " + std::to_string(i + 1);
+      setLabel(level_text, label);
+      setLabel(level_text2, label);
+      level->setTag("activelevel");
+      level->setActive(true);
+      found = true;
+    } else {
+      level->setTag("Untagged");
+    }
+  }
+  // A saved level this stage does not have would leave no level to play: fall back to the
+  // stage's first level as the scene holds it.
+  if (!found && first != nullptr) {
+    first->setTag("activelevel");
+    first->setActive(true);
+  }
+}
+
+void GameManager::showCurrencyTotals() {
+  main_diamond = SaveLoadCache::Load(SaveLoadCache::main, "diamond");
+  main_coin = SaveLoadCache::Load(SaveLoadCache::main, "coin");
+  setLabel(root_diamond_text, std::to_string(main_diamond));
+  setLabel(root_coin_text, std::to_string(main_coin));
+}
+
+void GameManager::StartGame(bool flag) {
+  if (!flag) health = 1.0f;
+  GameStarted = true;
+  resumePlayClock(engine());
+}
+
+void GameManager::EndGame(std::int32_t type) {
+  GameEnded = true;
+  if (type == 0) showCrashScreen();
+}
+
+void GameManager::showCrashScreen() {
+  setActive(Button_Character, false);
+  setActive(Button_Skins, false);
+  setActive(Button_RemoveAd, false);
+  setActive(button_go, false);
+  setActive(button_counter, true);
+  setActive(button_keep_goin, true);
+  setActive(restrt_text, true);
+  setActive(level_text, true);
+  engine().time().timeScale = 0.0f;
+  if (SceneObject* child = childOf(bsl, 6)) child->setActive(false);
+  if (SceneObject* child = childOf(bsl, 7)) child->setActive(false);
+  setActive(bsl, true);
+}
+
+}  // namespace topple

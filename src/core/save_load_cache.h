@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/save/date_time.h"
+#include "platform/save/kvs_file.h"
+
+namespace topple {
+
+// The game's seven save files and the typed reads and writes the rest of the game uses. A new
+// store (one per loaded game scene) opens the files, fills every empty one with its first-run
+// defaults, and syncs all seven whenever the app may be stopped: on pause, on focus loss, on
+// quit and when the store itself is destroyed by a scene load.
+class SaveLoadCache : public Component {
+ public:
+  using File = std::shared_ptr<save::KvsFile>;
+
+  // Declared in the order of the save schema; opened, filled and synced in this order.
+  static File prismskins;
+  static File cubeskins;
+  static File circleskins;
+  static File main;
+  static File prismboost;
+  static File circleboost;
+  static File cubeboost;
+
+  static void Save(const File& file, const std::string& key, std::int32_t value);
+  // 0 when the key is missing.
+  static std::int32_t Load(const File& file, const std::string& key);
+  static void Save_array(const File& file, const std::string& key, std::vector<std::int32_t> value);
+  static std::optional<std::vector<std::int32_t>> load_array(const File& file, const std::string& key);
+  // Despite the name these hold 32-bit floats.
+  static void save_double(const File& file, const std::string& key, std::vector<float> value);
+  static std::optional<std::vector<float>> Load_double(const File& file, const std::string& key);
+  static void save_datetime(const File& file, const std::string& key, save::DateTime value);
+  // The first-run defaults write every date-time key the game reads; a missing one reads as
+  // the clock's epoch, which makes anything timed from it long due.
+  static save::DateTime load_datetime(const File& file, const std::string& key);
+  // Every key in the order it was first written.
+  static std::vector<std::string> alayini_getir(const File& file);
+
+  static void syncAll();
+
+  void onCreate() override;
+  void onAppPause(bool paused) override;
+  void onAppFocus(bool focused) override;
+  void onAppQuit() override;
+  void onDestroy() override;
+
+ private:
+  void openFiles();
+  static void writeDefaultsWhereEmpty();
+};
+
+}  // namespace topple

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/engine_object.h"
+
+namespace topple {
+
+class Engine;
+class SceneObject;
+
+// Small conveniences for game code that switches objects and labels through references that
+// may point to destroyed objects: a gone reference is left alone.
+void setActive(const Ref<SceneObject>& object, bool active);
+void setLabel(const Ref<SceneObject>& object, std::string text);
+// Child `index` of the referenced object, or nullptr.
+SceneObject* childOf(const Ref<SceneObject>& object, int index);
+// The play clocks every resume of play sets: time scale 1, physics step 0.02 s.
+void resumePlayClock(Engine& engine);
+
+}  // namespace topple
