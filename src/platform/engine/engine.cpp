@@ -117,6 +117,13 @@ SceneObject* Engine::copyTree(const SceneObject& original,
   return copy;
 }
 
+SceneObject* Engine::copyStaged(const SceneObject& original) {
+  std::unordered_map<const EngineObject*, EngineObject*> copies;
+  SceneObject* root = copyTree(original, copies);
+  remapReferences(copies);
+  return root;
+}
+
 SceneObject* Engine::instantiate(const SceneObject& original) {
   return instantiate(original, original.position(), original.rotation());
 }

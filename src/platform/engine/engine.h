@@ -63,6 +63,9 @@ class Engine {
   void stageChild(SceneObject* parent, SceneObject* child);
   Component* stageComponent(SceneObject* object, std::unique_ptr<Component> component,
                             const ComponentType& type);
+  // A staged deep copy of a tree, references inside it pointing to the copies (templates placed
+  // by content files).
+  SceneObject* copyStaged(const SceneObject& original);
   // Adds staged roots to the open scene and runs creation then enable moments for all of them.
   void attach(const std::vector<SceneObject*>& stagedRoots);
   // Turns a staged tree into an asset (a template), or frees a staged tree.
