@@ -1,0 +1,157 @@
+#include "core/save_load_cache.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.h"
+#include "support/temp_folder.h"
+
+namespace topple {
+namespace {
+
+using ::testing::ElementsAre;
+using testing_support::TempFolder;
+
+const char* const allFiles[] = {"prismskins.kvs", "cubeskins.kvs",   "circleskins.kvs", "main.kvs",
+                                "prismboost.kvs", "circleboost.kvs", "cubeboost.kvs"};
+
+class SaveLoadCacheTest : public ::testing::Test {
+ protected:
+  // A game scene's store: created on an active object, so its creation moment runs at once.
+  std::unique_ptr<Engine> openStore() {
+    auto engine = std::make_unique<Engine>(EngineSettings{folder.path(), 1});
+    engine->createObject("SaveStore")->addComponent<SaveLoadCache>();
+    return engine;
+  }
+
+  std::shared_ptr<save::KvsFile> onDisk(const std::string& name) { return save::KvsFile::open(folder / name); }
+
+  TempFolder folder;
+};
+
+TEST_F(SaveLoadCacheTest, FirstRunWritesEveryDefaultInSchemaOrderButSyncsNothing) {
+  const auto before = save::localNow();
+  auto engine = openStore();
+
+  EXPECT_THAT(SaveLoadCache::alayini_getir(SaveLoadCache::main),
+              ElementsAre("diamond", "coin", "current_level", "current_stage", "current_object", "current_skin",
+                          "reward_date_coin", "reward_date_diamond"));
+  EXPECT_EQ(SaveLoadCache::Load(SaveLoadCache::main, "current_skin"), 1);
+  EXPECT_EQ(SaveLoadCache::Load(SaveLoadCache::main, "coin"), 0);
+  const auto coinDate = SaveLoadCache::load_datetime(SaveLoadCache::main, "reward_date_coin");
+  EXPECT_GE(coinDate, before);
+  EXPECT_LE(coinDate, SaveLoadCache::load_datetime(SaveLoadCache::main, "reward_date_diamond"));
+
+  for (const auto* skins : {&SaveLoadCache::prismskins, &SaveLoadCache::cubeskins, &SaveLoadCache::circleskins}) {
+    EXPECT_THAT(SaveLoadCache::alayini_getir(*skins), ElementsAre("last_selected", "1"));
+    EXPECT_EQ(SaveLoadCache::Load(*skins, "last_selected"), 1);
+    EXPECT_THAT(*SaveLoadCache::load_array(*skins, "1"), ElementsAre(-1, -1));
+  }
+  struct Boost {
+    const SaveLoadCache::File* file;
+    float speed, speedRange;
+  };
+  for (const Boost& b : {Boost{&SaveLoadCache::prismboost, 5.0f, 0.3f}, Boost{&SaveLoadCache::circleboost, 4.0f, 0.4f},
+                         Boost{&SaveLoadCache::cubeboost, 3.0f, 0.6f}}) {
+    EXPECT_THAT(SaveLoadCache::alayini_getir(*b.file), ElementsAre("speed", "speed_range", "scale"));
+    EXPECT_THAT(*SaveLoadCache::Load_double(*b.file, "speed"), ElementsAre(b.speed, 0.0f));
+    EXPECT_THAT(*SaveLoadCache::Load_double(*b.file, "speed_range"), ElementsAre(b.speedRange, 0.0f));
+    EXPECT_THAT(*SaveLoadCache::Load_double(*b.file, "scale"), ElementsAre(1.0f, 0.0f));
+  }
+  for (const char* name : allFiles) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+}
+
+TEST_F(SaveLoadCacheTest, EachFileIsJudgedByItself) {
+  auto main = save::KvsFile::open(folder / "main.kvs");
+  main->saveInt("coin", 42);
+  main->saveInt("current_level", 3);
+  ASSERT_TRUE(main->sync());
+
+  auto engine = openStore();
+  EXPECT_EQ(SaveLoadCache::Load(SaveLoadCache::main, "coin"), 42);
+  EXPECT_FALSE(SaveLoadCache::main->hasKey("current_skin")) << "a main file with progress gets no defaults";
+  EXPECT_EQ(SaveLoadCache::Load(SaveLoadCache::cubeskins, "last_selected"), 1);
+  EXPECT_THAT(*SaveLoadCache::Load_double(SaveLoadCache::circleboost, "speed"), ElementsAre(4.0f, 0.0f));
+}
+
+TEST_F(SaveLoadCacheTest, MissingKeysReadAsZeroOrNoArray) {
+  auto engine = openStore();
+  EXPECT_EQ(SaveLoadCache::Load(SaveLoadCache::main, "never_written"), 0);
+  EXPECT_FALSE(SaveLoadCache::load_array(SaveLoadCache::prismskins, "7").has_value());
+  EXPECT_FALSE(SaveLoadCache::Load_double(SaveLoadCache::prismboost, "never_written").has_value());
+}
+
+TEST_F(SaveLoadCacheTest, RewritingAKeyKeepsItsPlaceInTheListing) {
+  auto engine = openStore();
+  SaveLoadCache::Save_array(SaveLoadCache::prismskins, "4", {3, 1});
+  SaveLoadCache::Save(SaveLoadCache::prismskins, "last_selected", 4);
+  EXPECT_THAT(SaveLoadCache::alayini_getir(SaveLoadCache::prismskins), ElementsAre("last_selected", "1", "4"));
+}
+
+// Each sync moment writes all seven files; the moments that do not sync write nothing.
+TEST_F(SaveLoadCacheTest, SyncsOnlyWhenTheAppMayStop) {
+  struct Case {
+    const char* moment;
+    std::function<void(Engine&)> happen;
+    bool syncs;
+  };
+  const Case cases[] = {
+      {"pause", [](Engine& e) { e.appPause(true); }, true},
+      {"resume", [](Engine& e) { e.appPause(false); }, false},
+      {"focus lost", [](Engine& e) { e.appFocus(false); }, true},
+      {"focus gained", [](Engine& e) { e.appFocus(true); }, false},
+      {"quit", [](Engine& e) { e.quit(); }, true},
+      {"store destroyed", [](Engine& e) {
+         e.destroy(e.roots().front());
+         e.runFrame(1.0f / 60);
+       }, true},
+  };
+  for (const Case& c : cases) {
+    for (const char* name : allFiles) std::filesystem::remove(folder / name);
+    auto engine = openStore();
+    SaveLoadCache::Save(SaveLoadCache::main, "coin", 7);
+    c.happen(*engine);
+    for (const char* name : allFiles)
+      EXPECT_EQ(std::filesystem::exists(folder / name), c.syncs) << c.moment << ": " << name;
+    if (c.syncs) {
+      EXPECT_EQ(onDisk("main.kvs")->loadInt("coin"), 7) << c.moment;
+    }
+    SaveLoadCache::main.reset();  // the next store must not find this one's cache
+  }
+}
+
+TEST_F(SaveLoadCacheTest, AWriteWithoutASyncMomentIsLostAndTheNextStartReadsTheOldValue) {
+  {
+    auto engine = openStore();
+    SaveLoadCache::Save(SaveLoadCache::main, "coin", 5);
+    engine->quit();
+    SaveLoadCache::Save(SaveLoadCache::main, "coin", 9);
+    // The process dies here: its cache of the main file is gone without another sync moment.
+    SaveLoadCache::main.reset();
+  }
+  auto engine = openStore();
+  EXPECT_EQ(SaveLoadCache::Load(SaveLoadCache::main, "coin"), 5);
+}
+
+TEST_F(SaveLoadCacheTest, TheNextSceneStoreReadsWhatTheOldOneHeld) {
+  struct TwoScenes : ContentSource {
+    int sceneCount() const override { return 2; }
+    std::vector<SceneObject*> buildScene(Engine& engine, int) override {
+      SceneObject* store = engine.createStaged("SaveStore");
+      engine.stageComponent(store, std::make_unique<SaveLoadCache>(), ComponentRegistry::instance().typeFor<SaveLoadCache>());
+      return {store};
+    }
+    SceneObject* loadResource(Engine&, std::string_view) override { return nullptr; }
+  };
+  Engine engine(EngineSettings{folder.path(), 1});
+  engine.setContent(std::make_unique<TwoScenes>());
+  engine.openScene(0);
+  SaveLoadCache::Save(SaveLoadCache::main, "coin", 12);
+  engine.loadScene(1);
+  engine.runFrame(1.0f / 60);
+  EXPECT_EQ(engine.activeSceneIndex(), 1);
+  EXPECT_EQ(SaveLoadCache::Load(SaveLoadCache::main, "coin"), 12);
+}
+
+}  // namespace
+}  // namespace topple
