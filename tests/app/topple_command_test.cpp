@@ -1,0 +1,169 @@
+// The topple executable end to end, on the real content.
+#include <sys/wait.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "support/temp_folder.h"
+
+namespace topple {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing_support::readFile;
+using testing_support::TempFolder;
+using testing_support::writeFile;
+
+struct Outcome {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+class ToppleCommandTest : public ::testing::Test {
+ protected:
+  Outcome topple(const std::string& arguments) {
+    const auto outFile = scratch / "stdout", errFile = scratch / "stderr";
+    const std::string command = std::string(TOPPLE_BINARY) + " " + arguments + " >" + outFile.string() + " 2>" +
+                                errFile.string();
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outFile), readFile(errFile)};
+  }
+  Outcome runHeadless(const std::string& extra = "") {
+    return topple("run --headless --frames 5 --data-dir " + data.path().string() + " " + extra);
+  }
+  // key -> "type\tvalue", and the keys in listing order.
+  std::vector<std::string> dumpLines(const std::string& file) {
+    const Outcome o = topple("save dump " + (data / file).string());
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    std::vector<std::string> lines;
+    std::istringstream in(o.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  std::vector<std::string> keysOf(const std::string& file) {
+    std::vector<std::string> keys;
+    for (const std::string& line : dumpLines(file)) keys.push_back(line.substr(0, line.find('\t')));
+    return keys;
+  }
+
+  TempFolder data;
+  TempFolder scratch;
+};
+
+const char* const saveFiles[] = {"main.kvs",       "prismskins.kvs",  "cubeskins.kvs", "circleskins.kvs",
+                                 "prismboost.kvs", "circleboost.kvs", "cubeboost.kvs"};
+
+TEST_F(ToppleCommandTest, AFirstHeadlessRunWritesTheSevenFilesWithTheirDefaults) {
+  const Outcome run = runHeadless();
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const char* file : saveFiles) EXPECT_TRUE(std::filesystem::exists(data / file)) << file;
+
+  EXPECT_THAT(keysOf("main.kvs"), ElementsAre("diamond", "coin", "current_level", "current_stage", "current_object",
+                                              "current_skin", "reward_date_coin", "reward_date_diamond"));
+  const auto main = dumpLines("main.kvs");
+  EXPECT_EQ(main[0], "diamond\tint\t0");
+  EXPECT_EQ(main[5], "current_skin\tint\t1");
+  EXPECT_THAT(main[6], HasSubstr("reward_date_coin\tdatetime\t20"));
+  for (const char* skins : {"prismskins.kvs", "cubeskins.kvs", "circleskins.kvs"})
+    EXPECT_THAT(dumpLines(skins), ElementsAre("last_selected\tint\t1", "1\tint[]\t[-1, -1]")) << skins;
+  EXPECT_THAT(dumpLines("prismboost.kvs"),
+              ElementsAre("speed\tfloat[]\t[5, 0]", "speed_range\tfloat[]\t[0.3, 0]", "scale\tfloat[]\t[1, 0]"));
+  EXPECT_THAT(dumpLines("circleboost.kvs"),
+              ElementsAre("speed\tfloat[]\t[4, 0]", "speed_range\tfloat[]\t[0.4, 0]", "scale\tfloat[]\t[1, 0]"));
+  EXPECT_THAT(dumpLines("cubeboost.kvs"),
+              ElementsAre("speed\tfloat[]\t[3, 0]", "speed_range\tfloat[]\t[0.6, 0]", "scale\tfloat[]\t[1, 0]"));
+}
+
+TEST_F(ToppleCommandTest, TheSavedStageAndLevelAreOpenedAndLabelled) {
+  ASSERT_EQ(runHeadless().exitCode, 0);
+  const std::string main = (data / "main.kvs").string();
+  ASSERT_EQ(topple("save set " + main + " current_stage int 1").exitCode, 0);
+  ASSERT_EQ(topple("save set " + main + " current_level int 1").exitCode, 0);
+
+  const auto dumpFile = scratch / "dump.json";
+  const Outcome run = runHeadless("--dump " + dumpFile.string());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto dump = nlohmann::json::parse(readFile(dumpFile));
+  EXPECT_EQ(dump["scene"], 1);
+
+  std::map<std::string, nlohmann::json> byPath;
+  for (const auto& o : dump["objects"]) byPath[o["path"]] = o;
+  for (const char* level : {"Levels/0", "Levels/1", "Levels/2"}) {
+    const bool chosen = std::string(level) == "Levels/1";
+    EXPECT_EQ(byPath.at(level)["activeSelf"], chosen) << level;
+    EXPECT_EQ(byPath.at(level)["tag"], chosen ? "activelevel" : "Untagged") << level;
+  }
+  auto textOf = [&](const std::string& path) {
+    for (const auto& c : byPath.at(path)["components"])
+      if (c["type"] == "Text") return c["fields"]["text"].get<std::string>();
+    return std::string("<no text>");
+  };
+  EXPECT_EQ(textOf("Canvas/LevelText"), "LEVEL 2");
+  EXPECT_EQ(textOf("Canvas/BeforeStart/PreLevel/LevelText2"), "LEVEL 2");
+}
+
+TEST_F(ToppleCommandTest, ACorruptMainFileIsSetAsideAndTheOtherFilesStayAsTheyWere) {
+  ASSERT_EQ(runHeadless().exitCode, 0);
+  std::map<std::string, std::string> before;
+  for (const char* file : saveFiles) before[file] = readFile(data / file);
+  writeFile(data / "main.kvs", "{ this is not a save file");
+
+  const Outcome run = runHeadless();
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("main.kvs"));
+  for (const char* file : saveFiles)
+    if (std::string(file) != "main.kvs") EXPECT_EQ(readFile(data / file), before[file]) << file;
+  EXPECT_THAT(keysOf("main.kvs"), ::testing::SizeIs(8));
+
+  int setAside = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("main.kvs.corrupt-")) {
+      ++setAside;
+      EXPECT_EQ(readFile(entry.path()), "{ this is not a save file");
+    }
+  }
+  EXPECT_EQ(setAside, 1);
+}
+
+TEST_F(ToppleCommandTest, BadArgumentsPrintUsageAndExitWithTwo) {
+  for (const std::string args : {"bogus", "run --headless --frames -3", "run --headless --frames many",
+                                 "save set x.kvs key nosuchtype 1", "save set x.kvs key int notanumber",
+                                 "run --headless --no-such-option"}) {
+    const Outcome o = topple(args + " --data-dir " + data.path().string());
+    EXPECT_EQ(o.exitCode, 2) << args << "\n" << o.out << o.err;
+    EXPECT_FALSE(o.err.empty()) << args;
+  }
+}
+
+TEST_F(ToppleCommandTest, CheckPassesOnTheRealContentAndNamesEachFaultOfBrokenContent) {
+  const Outcome sound = topple("check");
+  EXPECT_EQ(sound.exitCode, 0) << sound.out;
+
+  const std::filesystem::path assets = scratch / "assets";
+  std::filesystem::copy(std::string(TOPPLE_SOURCE_DIR) + "/assets", assets, std::filesystem::copy_options::recursive);
+  auto scene = nlohmann::json::parse(readFile(assets / "scenes/stage1.json"));
+  scene["objects"][1]["components"][0]["health"] = "full";
+  scene["objects"][1]["components"][0]["bsl"] = "#nowhere";
+  writeFile(assets / "scenes/stage1.json", scene.dump(2));
+
+  const Outcome broken = topple("check --assets " + assets.string());
+  EXPECT_EQ(broken.exitCode, 1);
+  EXPECT_THAT(broken.out, HasSubstr("scenes/stage1.json: /objects/1/components/0/health: expected a number"));
+  EXPECT_THAT(broken.out, HasSubstr("scenes/stage1.json: /objects/1/components/0/bsl: dangling reference"));
+
+  const Outcome refused = topple("run --headless --frames 1 --assets " + assets.string() + " --data-dir " +
+                                 data.path().string());
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_THAT(refused.err, HasSubstr("stage1.json: /objects/1/components/0/health"));
+  EXPECT_FALSE(std::filesystem::exists(data / "main.kvs")) << "nothing runs on broken content";
+}
+
+}  // namespace
+}  // namespace topple
