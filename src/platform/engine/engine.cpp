@@ -489,8 +489,11 @@ void Engine::endFrame() {
 }
 
 void Engine::clearScene() {
-  for (SceneObject* root : roots_) queueDestroy(*root);
-  flushDestroyed();
+  // Destroy moments may spawn objects (an effect where a box was); they belong to the old scene.
+  while (!roots_.empty()) {
+    for (SceneObject* root : roots_) queueDestroy(*root);
+    flushDestroyed();
+  }
   tasks_.clear();
   pendingStart_.clear();
   delayed_.clear();
