@@ -83,10 +83,21 @@ bool SceneObject::isDescendantOf(const SceneObject& ancestor) const {
   return false;
 }
 
+namespace {
+// The scales multiplied up the chain: exact for uniform scales; a non-uniform scale under a
+// rotation has no exact local equivalent anyway.
+glm::vec3 chainScale(const SceneObject* object) {
+  glm::vec3 scale(1.0f);
+  for (; object != nullptr; object = object->parent()) scale *= object->localScale();
+  return scale;
+}
+}  // namespace
+
 void SceneObject::setParent(SceneObject* parent, bool keepWorldPlacement) {
   if (parent == parent_ || parent == this || (parent && parent->isDescendantOf(*this))) return;
   const glm::vec3 worldPosition = position();
   const glm::quat worldRotation = rotation();
+  const glm::vec3 worldScale = chainScale(this);
 
   auto& oldSiblings = parent_ ? parent_->children_ : engine_->roots_;
   std::erase(oldSiblings, this);
@@ -97,6 +108,9 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPlacement) {
   if (keepWorldPlacement) {
     setPosition(worldPosition);
     setRotation(worldRotation);
+    const glm::vec3 parentScale = chainScale(parent_);
+    for (int axis = 0; axis < 3; ++axis)
+      if (parentScale[axis] != 0.0f) localScale_[axis] = worldScale[axis] / parentScale[axis];
   }
   markTransformChanged();
 
