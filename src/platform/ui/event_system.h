@@ -1,0 +1,58 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/engine_object.h"
+#include "platform/engine/engine_system.h"
+
+namespace topple {
+class SceneObject;
+}
+
+namespace topple::ui {
+
+class Canvas;
+class Selectable;
+
+// Routes pointer input to the user interface. The app adds one to the engine before the first
+// scene opens (engine.addSystem(std::make_unique<EventSystem>())); the input layer calls press
+// and release with screen points in virtual-screen pixels, y from the top.
+//
+// A point hits the topmost interactable button or toggle, on an active object, whose rectangle
+// contains it. Topmost: the canvas with the highest sort order first (ties: the canvas later in
+// depth-first hierarchy order), then within a canvas the element later in depth-first order
+// (later siblings and children draw over earlier ones). Elements that cannot be clicked do not
+// block the ones below them.
+class EventSystem : public EngineSystem {
+ public:
+  // One pointer: a press replaces an earlier press that was not released.
+  void press(glm::vec2 screenPoint);
+  // Clicks the pressed element when the release hits it too, as a phone does; a release that
+  // slid off the element clicks nothing.
+  void release(glm::vec2 screenPoint);
+  void tap(glm::vec2 screenPoint);
+
+  // The element that received the last click (set before its handlers run, so they may read
+  // it); empty before any click and once that element is destroyed.
+  Ref<SceneObject> lastClicked() const { return lastClicked_; }
+
+  // The element a press at this point would hit, or nullptr.
+  Selectable* hit(glm::vec2 screenPoint) const;
+
+  // Called by Canvas when it is enabled and disabled.
+  void addCanvas(Canvas& canvas);
+  void removeCanvas(Canvas& canvas);
+
+  void sceneCleared(Engine&) override;
+
+ private:
+  std::vector<Canvas*> canvasesTopFirst() const;
+
+  std::vector<Ref<Canvas>> canvases_;
+  Ref<Selectable> pressed_;
+  Ref<SceneObject> lastClicked_;
+};
+
+}  // namespace topple::ui

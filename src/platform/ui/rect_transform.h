@@ -1,0 +1,38 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/component.h"
+#include "platform/ui/screen_rect.h"
+
+namespace topple::ui {
+
+// Where an element sits on a canvas and how big it is, as the renderer and the event system
+// both need it.
+struct ScreenPlacement {
+  glm::vec2 centre{0.0f};  // screen pixels, y from the top
+  glm::vec2 scale{1.0f};   // product of the local scales below the canvas, this object's included
+};
+
+// The rectangle of a user-interface element. Its size is in pixels; its position is the scene
+// object's local position (x, y in pixels, y up) relative to its parent element, the children of
+// a canvas being placed from the screen centre. The rectangle is centred on that position.
+// Rotation is not part of the layout.
+class RectTransform : public Component {
+ public:
+  glm::vec2 size() const { return size_; }
+  void setSize(glm::vec2 size) { size_ = size; }
+
+  // The layout walks up to the nearest object carrying a Canvas (that object's own transform is
+  // not used) or, for an element outside any canvas, past the root.
+  ScreenPlacement screenPlacement() const;
+  // The size scaled by the placement's scale, centred on the placement's centre.
+  ScreenRect screenRect() const;
+
+  void visitFields(FieldVisitor& v) override;
+
+ private:
+  glm::vec2 size_{100.0f, 100.0f};
+};
+
+}  // namespace topple::ui
