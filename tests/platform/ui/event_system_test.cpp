@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/button.h"
+#include "platform/ui/toggle.h"
+#include "ui_test_fixture.h"
+
+namespace topple::ui {
+namespace {
+
+class EventSystemTest : public UiTest {
+ protected:
+  // A button that writes its name into `clicks` when clicked.
+  Button* addButton(const std::string& name, SceneObject* parent, glm::vec2 position = {0, 0},
+                    glm::vec2 size = {100, 100}) {
+    Button* b = addElement<Button>(name, parent, position, size);
+    b->addListener([this, name] { clicks.push_back(name); });
+    return b;
+  }
+
+  std::vector<std::string> clicks;
+};
+
+TEST_F(EventSystemTest, LaterInDepthFirstOrderIsOnTop) {
+  Button* a = addButton("A", canvasObject);
+  // On screen A covers x 310..410, its child 350..450 and B 270..370.
+  addButton("A/child", &a->object(), {40, 0});
+  addButton("B", canvasObject, {-40, 0});
+
+  events.tap(screenPoint({-45, 0}));  // A and B: B is the later sibling
+  events.tap(screenPoint({5, 0}));    // all three: B is after A's subtree
+  events.tap(screenPoint({45, 0}));   // A and its child: the child draws over its parent
+  events.tap(screenPoint({300, 0}));  // nothing there
+  EXPECT_EQ(clicks, (std::vector<std::string>{"B", "B", "A/child"}));
+}
+
+TEST_F(EventSystemTest, HigherSortOrderWinsThenLaterCanvas) {
+  addButton("Base", canvasObject);
+  SceneObject* later = engine.createObject("Later");
+  later->addComponent<Canvas>();
+  addButton("Later", later);
+  events.tap(screenPoint({0, 0}));
+
+  canvasObject->getComponent<Canvas>()->setSortOrder(5);
+  events.tap(screenPoint({0, 0}));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Later", "Base"}));
+}
+
+TEST_F(EventSystemTest, ElementsThatCannotBeClickedLetTheTapThrough) {
+  const struct {
+    const char* how;
+    std::function<void(Button&)> disable;
+  } cases[] = {
+      {"inactive object", [](Button& b) { b.object().setActive(false); }},
+      {"inactive parent", [](Button& b) { b.object().parent()->setActive(false); }},
+      {"not interactable", [](Button& b) { b.setInteractable(false); }},
+      {"component disabled", [](Button& b) { b.setEnabled(false); }},
+      {"canvas disabled", [](Button& b) { b.object().parent()->getComponent<Canvas>()->setEnabled(false); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    clicks.clear();
+    addButton("Below", canvasObject);
+    SceneObject* overlay = engine.createObject("Overlay");
+    overlay->addComponent<Canvas>()->setSortOrder(1);
+    Button* top = addButton("Top", overlay);
+    c.disable(*top);
+    events.tap(screenPoint({0, 0}));
+    EXPECT_EQ(clicks, std::vector<std::string>{"Below"});
+    for (SceneObject* o : canvasObject->children()) engine.destroy(o);
+    engine.destroy(overlay);
+    engine.runFrame(1 / 60.f);
+  }
+}
+
+TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOnTheSameElement) {
+  addButton("Left", canvasObject, {-100, 0});
+  addButton("Right", canvasObject, {100, 0});
+
+  events.press(screenPoint({-100, 0}));
+  events.release(screenPoint({100, 0}));  // slid onto another button
+  events.press(screenPoint({-100, 0}));
+  events.release(screenPoint({0, 300}));  // slid off
+  events.press(screenPoint({0, 300}));
+  events.release(screenPoint({100, 0}));  // pressed on nothing
+  events.release(screenPoint({100, 0}));  // released without a press
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_FALSE(events.lastClicked());
+
+  events.press(screenPoint({-120, 10}));
+  events.release(screenPoint({-80, -10}));  // moved, but stayed on the button
+  EXPECT_EQ(clicks, std::vector<std::string>{"Left"});
+}
+
+TEST_F(EventSystemTest, ElementTurnedOffBetweenPressAndReleaseIsNotClicked) {
+  Button* b = addButton("B", canvasObject);
+  events.press(screenPoint({0, 0}));
+  b->setInteractable(false);
+  events.release(screenPoint({0, 0}));
+  EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(EventSystemTest, LastClickedIsSetBeforeTheHandlersRunAndEmptiesWhenDestroyed) {
+  Button* b = addButton("B", canvasObject);
+  Ref<SceneObject> seenByHandler;
+  b->addListener([&] { seenByHandler = events.lastClicked(); });
+  Toggle* t = addElement<Toggle>("T", canvasObject, {0, 300}, {100, 100});
+
+  events.tap(screenPoint({0, 0}));
+  EXPECT_EQ(seenByHandler.get(), &b->object());
+  events.tap(screenPoint({0, 300}));
+  EXPECT_EQ(events.lastClicked().get(), &t->object());
+  EXPECT_TRUE(t->isOn());
+
+  engine.destroy(&t->object());
+  engine.runFrame(1 / 60.f);
+  EXPECT_FALSE(events.lastClicked());
+}
+
+TEST_F(EventSystemTest, DestroyedCanvasIsForgotten) {
+  SceneObject* overlay = engine.createObject("Overlay");
+  overlay->addComponent<Canvas>()->setSortOrder(1);
+  addButton("Overlay", overlay);
+  addButton("Base", canvasObject);
+  engine.destroy(overlay);
+  engine.runFrame(1 / 60.f);
+  events.tap(screenPoint({0, 0}));
+  EXPECT_EQ(clicks, std::vector<std::string>{"Base"});
+}
+
+}  // namespace
+}  // namespace topple::ui
