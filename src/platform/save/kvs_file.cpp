@@ -1,0 +1,466 @@
+#include "platform/save/kvs_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/engine/log.h"
+
+namespace topple::save {
+namespace {
+
+// Ordered so that the file reads "format", "version", "entries" from the top.
+using Json = nlohmann::ordered_json;
+
+constexpr std::string_view kFormatName = "topple-save";
+constexpr int kFormatVersion = 1;
+constexpr std::array<std::string_view, 4> kTypeNames = {"int", "int[]", "float[]", "datetime"};
+// Doubles from here on round to infinity as floats.
+constexpr double kFloatOverflow = 0x1.ffffffp+127;
+
+template <typename... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+
+// Where in a JSON document something is wrong (a JSON pointer) and what.
+struct FormatError {
+  std::string pointer;
+  std::string problem;
+};
+
+[[noreturn]] void fail(std::string pointer, std::string problem) {
+  throw FormatError{std::move(pointer), std::move(problem)};
+}
+
+std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
+std::string osError(int error) { return std::system_category().message(error); }
+
+std::string describe(const Json& json) {
+  constexpr std::size_t kLongest = 40;
+  std::string text = json.dump();
+  if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+  return std::string(json.type_name()) + " " + text;
+}
+
+std::optional<ValueType> typeFromName(std::string_view name) {
+  for (std::size_t i = 0; i < kTypeNames.size(); ++i)
+    if (kTypeNames[i] == name) return static_cast<ValueType>(i);
+  return std::nullopt;
+}
+
+std::string floatText(float value) {
+  std::array<char, 32> text;
+  auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+  return std::string(text.data(), end);
+}
+
+// The double that prints as the float's shortest text, so the file says 0.3 rather than
+// 0.30000001192092896; in the rare case where that double would round to a neighbouring float,
+// the float's exact value is written instead.
+double readableExactDouble(float value) {
+  std::string text = floatText(value);
+  double readable = 0;
+  std::from_chars(text.data(), text.data() + text.size(), readable);
+  float back = static_cast<float>(readable);
+  return std::bit_cast<uint32_t>(back) == std::bit_cast<uint32_t>(value) ? readable : value;
+}
+
+// ---- JSON to values
+
+int32_t intFromJson(const Json& json, const std::string& pointer) {
+  constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  if (json.is_number_unsigned() && json.get<uint64_t>() <= uint64_t{kMax}) return json.get<int32_t>();
+  if (json.is_number_integer() && !json.is_number_unsigned() && json.get<int64_t>() >= kMin &&
+      json.get<int64_t>() <= kMax)
+    return json.get<int32_t>();
+  fail(pointer, "expected an integer from -2147483648 to 2147483647, found " + describe(json));
+}
+
+float floatFromJson(const Json& json, const std::string& pointer) {
+  if (json.is_number() && std::abs(json.get<double>()) < kFloatOverflow)
+    return static_cast<float>(json.get<double>());
+  fail(pointer, "expected a number within float range, found " + describe(json));
+}
+
+template <typename T, typename ReadElement>
+std::vector<T> arrayFromJson(const Json& json, const std::string& pointer, ReadElement readElement) {
+  if (!json.is_array()) fail(pointer, "expected an array, found " + describe(json));
+  std::vector<T> values;
+  values.reserve(json.size());
+  for (std::size_t i = 0; i < json.size(); ++i)
+    values.push_back(readElement(json[i], pointer + "/" + std::to_string(i)));
+  return values;
+}
+
+DateTime dateTimeFromJson(const Json& json, const std::string& pointer) {
+  if (json.is_string())
+    if (auto time = parseDateTime(json.get<std::string>())) return *time;
+  fail(pointer, "expected a date-time like \"2026-12-23T07:54:00.123456\", found " + describe(json));
+}
+
+Value valueFromJson(ValueType type, const Json& json, const std::string& pointer) {
+  switch (type) {
+    case ValueType::Int:
+      return intFromJson(json, pointer);
+    case ValueType::IntArray:
+      return arrayFromJson<int32_t>(json, pointer, intFromJson);
+    case ValueType::FloatArray:
+      return arrayFromJson<float>(json, pointer, floatFromJson);
+    case ValueType::DateTime:
+      return dateTimeFromJson(json, pointer);
+  }
+  fail(pointer, "unhandled type");
+}
+
+// The format is ours and versioned, so a member nobody wrote means the file is not what it claims.
+void expectExactMembers(const Json& object, std::initializer_list<std::string_view> names,
+                        const std::string& pointer) {
+  if (!object.is_object()) fail(pointer, "expected an object, found " + describe(object));
+  for (std::string_view name : names)
+    if (!object.contains(name)) fail(pointer, "missing member \"" + std::string(name) + "\"");
+  for (const auto& [name, member] : object.items())
+    if (std::find(names.begin(), names.end(), name) == names.end())
+      fail(pointer + "/" + name, "unexpected member");
+}
+
+Entry entryFromJson(const Json& json, const std::string& pointer) {
+  expectExactMembers(json, {"key", "type", "value"}, pointer);
+  const Json& key = json["key"];
+  if (!key.is_string()) fail(pointer + "/key", "expected a string, found " + describe(key));
+  const Json& type = json["type"];
+  auto valueType = type.is_string() ? typeFromName(type.get<std::string>()) : std::nullopt;
+  if (!valueType)
+    fail(pointer + "/type",
+         "expected one of \"int\", \"int[]\", \"float[]\", \"datetime\", found " + describe(type));
+  return Entry{key.get<std::string>(), valueFromJson(*valueType, json["value"], pointer + "/value")};
+}
+
+std::vector<Entry> entriesFromDocument(const Json& document) {
+  expectExactMembers(document, {"format", "version", "entries"}, "");
+  if (document["format"] != kFormatName)
+    fail("/format", "expected \"" + std::string(kFormatName) + "\", found " + describe(document["format"]));
+  if (!document["version"].is_number_integer() || document["version"] != kFormatVersion)
+    fail("/version", "this build reads version " + std::to_string(kFormatVersion) + " only, found " +
+                         describe(document["version"]));
+  const Json& entries = document["entries"];
+  if (!entries.is_array()) fail("/entries", "expected an array, found " + describe(entries));
+  std::vector<Entry> result;
+  std::unordered_map<std::string, std::size_t> firstIndex;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    std::string pointer = "/entries/" + std::to_string(i);
+    Entry entry = entryFromJson(entries[i], pointer);
+    auto [earlier, isNew] = firstIndex.emplace(entry.key, i);
+    if (!isNew)
+      fail(pointer + "/key",
+           "duplicate key \"" + entry.key + "\", first at /entries/" + std::to_string(earlier->second));
+    result.push_back(std::move(entry));
+  }
+  return result;
+}
+
+// ---- values to JSON
+
+Json valueToJson(const Value& value) {
+  return std::visit(Overloaded{
+                        [](int32_t number) { return Json(number); },
+                        [](const std::vector<int32_t>& numbers) { return Json(numbers); },
+                        [](const std::vector<float>& numbers) {
+                          Json array = Json::array();
+                          for (float number : numbers) array.push_back(readableExactDouble(number));
+                          return array;
+                        },
+                        [](DateTime time) { return Json(formatDateTime(time)); },
+                    },
+                    value);
+}
+
+Json documentFromEntries(const std::vector<Entry>& entries) {
+  Json list = Json::array();
+  for (const Entry& entry : entries)
+    list.push_back(
+        {{"key", entry.key}, {"type", typeName(typeOf(entry.value))}, {"value", valueToJson(entry.value)}});
+  return {{"format", kFormatName}, {"version", kFormatVersion}, {"entries", std::move(list)}};
+}
+
+void checkStorable(const std::string& key, const Value& value) {
+  try {
+    (void)Json(key).dump();
+  } catch (const Json::type_error&) {
+    throw std::invalid_argument("save key is not valid UTF-8");
+  }
+  if (const auto* numbers = std::get_if<std::vector<float>>(&value)) {
+    for (std::size_t i = 0; i < numbers->size(); ++i)
+      if (!std::isfinite((*numbers)[i]))
+        throw std::invalid_argument("float[] for key \"" + key + "\" has a non-finite element at index " +
+                                    std::to_string(i) + "; a save file can only hold finite floats");
+  }
+  if (const auto* time = std::get_if<DateTime>(&value); time && parseDateTime(formatDateTime(*time)) != *time)
+    throw std::invalid_argument("datetime for key \"" + key + "\" is outside the years 0000 to 9999");
+}
+
+// ---- text forms to values
+// Parsed by hand rather than as JSON: a JSON reader turns -0 into 0 and narrows floats from
+// doubles, and the tools must read back exactly the float that valueText printed.
+
+std::string_view trimmed(std::string_view text) {
+  auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+int32_t intFromText(std::string_view text, const std::string& pointer) {
+  std::string_view token = trimmed(text);
+  int32_t value = 0;
+  auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+  if (error == std::errc{} && end == token.data() + token.size()) return value;
+  fail(pointer, "expected an integer from -2147483648 to 2147483647, found \"" + std::string(token) + "\"");
+}
+
+float floatFromText(std::string_view text, const std::string& pointer) {
+  std::string_view token = trimmed(text);
+  float value = 0;
+  auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+  if (error == std::errc{} && end == token.data() + token.size() && std::isfinite(value)) return value;
+  fail(pointer, "expected a number within float range, found \"" + std::string(token) + "\"");
+}
+
+template <typename T, typename ReadElement>
+std::vector<T> listFromText(std::string_view text, ReadElement readElement) {
+  std::string_view list = trimmed(text);
+  if (list.size() < 2 || list.front() != '[' || list.back() != ']')
+    fail("", "expected a list in brackets, like [1, 2]");
+  std::string_view inner = trimmed(list.substr(1, list.size() - 2));
+  std::vector<T> values;
+  if (inner.empty()) return values;
+  for (std::size_t start = 0;;) {
+    std::size_t comma = inner.find(',', start);
+    values.push_back(readElement(inner.substr(start, comma - start), "/" + std::to_string(values.size())));
+    if (comma == std::string_view::npos) return values;
+    start = comma + 1;
+  }
+}
+
+Value valueFromText(ValueType type, std::string_view text) {
+  switch (type) {
+    case ValueType::Int:
+      return intFromText(text, "");
+    case ValueType::IntArray:
+      return listFromText<int32_t>(text, intFromText);
+    case ValueType::FloatArray:
+      return listFromText<float>(text, floatFromText);
+    case ValueType::DateTime:
+      if (auto time = parseDateTime(text)) return *time;
+      fail("", "expected a date-time like 2026-12-23T07:54:00.123456");
+  }
+  fail("", "unhandled type");
+}
+
+// ---- files
+
+// What is at a save path: entries, or why it cannot be used.
+struct ReadOutcome {
+  std::vector<Entry> entries;
+  std::optional<std::string> problem;
+};
+
+std::optional<std::string> readAll(int fd, std::string& bytes) {
+  std::array<char, 64 * 1024> buffer;
+  for (;;) {
+    ssize_t count = ::read(fd, buffer.data(), buffer.size());
+    if (count == 0) return std::nullopt;
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return "cannot read it: " + osError(errno);
+    bytes.append(buffer.data(), static_cast<std::size_t>(count));
+  }
+}
+
+std::string withoutExceptionTag(const std::string& what) {
+  auto tagEnd = what.find("] ");
+  return tagEnd == std::string::npos ? what : what.substr(tagEnd + 2);
+}
+
+ReadOutcome readEntries(const std::filesystem::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) return {};
+  if (fd < 0) return {{}, "cannot open it: " + osError(errno)};
+  std::string bytes;
+  auto readProblem = readAll(fd, bytes);
+  ::close(fd);
+  if (readProblem) return {{}, readProblem};
+  try {
+    return {entriesFromDocument(Json::parse(bytes)), std::nullopt};
+  } catch (const Json::parse_error& error) {
+    return {{}, "not JSON: " + withoutExceptionTag(error.what())};
+  } catch (const FormatError& error) {
+    return {{}, (error.pointer.empty() ? "at the top level" : "at " + error.pointer) + ": " + error.problem};
+  }
+}
+
+std::string compactLocalNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &local);
+  return text;
+}
+
+bool pathIsTaken(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+}
+
+std::filesystem::path asidePath(const std::filesystem::path& path) {
+  std::string base = path.string() + ".corrupt-" + compactLocalNow();
+  std::filesystem::path candidate = base;
+  for (int counter = 2; pathIsTaken(candidate); ++counter) candidate = base + "-" + std::to_string(counter);
+  return candidate;
+}
+
+std::optional<std::string> writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t count = ::write(fd, bytes.data(), bytes.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return osError(errno);
+    bytes.remove_prefix(static_cast<std::size_t>(count));
+  }
+  return std::nullopt;
+}
+
+// Writes and flushes a file that nothing else reads yet; removes it again if that fails.
+std::optional<std::string> writeTempFile(const std::filesystem::path& temp, std::string_view bytes) {
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return "cannot create " + quoted(temp) + ": " + osError(errno);
+  auto problem = writeAll(fd, bytes);
+  if (!problem && ::fsync(fd) != 0) problem = osError(errno);
+  if (::close(fd) != 0 && !problem) problem = osError(errno);
+  if (!problem) return std::nullopt;
+  ::unlink(temp.c_str());
+  return "cannot write " + quoted(temp) + ": " + *problem;
+}
+
+std::optional<std::string> flushFolder(const std::filesystem::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return osError(errno);
+  std::optional<std::string> problem;
+  if (::fsync(fd) != 0) problem = osError(errno);
+  ::close(fd);
+  return problem;
+}
+
+}  // namespace
+
+ValueType typeOf(const Value& value) { return static_cast<ValueType>(value.index()); }
+
+std::string typeName(ValueType type) { return std::string(kTypeNames.at(static_cast<std::size_t>(type))); }
+
+std::string valueText(const Value& value) {
+  auto join = [](const auto& numbers, auto toText) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < numbers.size(); ++i) text += (i ? ", " : "") + toText(numbers[i]);
+    return text + "]";
+  };
+  return std::visit(Overloaded{
+                        [](int32_t number) { return std::to_string(number); },
+                        [&](const std::vector<int32_t>& numbers) {
+                          return join(numbers, [](int32_t number) { return std::to_string(number); });
+                        },
+                        [&](const std::vector<float>& numbers) { return join(numbers, floatText); },
+                        [](DateTime time) { return formatDateTime(time); },
+                    },
+                    value);
+}
+
+Value parseValue(std::string_view typeText, std::string_view text) {
+  auto type = typeFromName(typeText);
+  if (!type)
+    throw std::invalid_argument("unknown type \"" + std::string(typeText) +
+                                "\"; the types are int, int[], float[] and datetime");
+  try {
+    return valueFromText(*type, text);
+  } catch (const FormatError& error) {
+    std::string where = error.pointer.empty() ? "" : "at element " + error.pointer.substr(1) + ": ";
+    throw std::invalid_argument("invalid " + std::string(typeText) + " value \"" + std::string(text) +
+                                "\": " + where + error.problem);
+  }
+}
+
+std::shared_ptr<KvsFile> KvsFile::open(std::filesystem::path path) {
+  std::shared_ptr<KvsFile> file(new KvsFile(std::move(path)));
+  file->loadFromDisk();
+  return file;
+}
+
+void KvsFile::loadFromDisk() {
+  ReadOutcome outcome = readEntries(path_);
+  if (outcome.problem) return setAsideUnreadable(*outcome.problem);
+  entries_ = std::move(outcome.entries);
+  for (std::size_t i = 0; i < entries_.size(); ++i) indexByKey_.emplace(entries_[i].key, i);
+}
+
+// Renames rather than deletes, so that whatever the player had can still be recovered by hand.
+void KvsFile::setAsideUnreadable(const std::string& reason) {
+  std::filesystem::path aside = asidePath(path_);
+  std::error_code error;
+  std::filesystem::rename(path_, aside, error);
+  std::string outcome = error ? "could not move it to " + quoted(aside) + ": " + error.message()
+                              : "moved it to " + quoted(aside);
+  log::warning("save file " + quoted(path_) + " is unusable (" + reason + "); " + outcome +
+               " and started with no saved values");
+}
+
+std::vector<std::string> KvsFile::keys() const {
+  std::vector<std::string> result;
+  result.reserve(entries_.size());
+  for (const Entry& entry : entries_) result.push_back(entry.key);
+  return result;
+}
+
+void KvsFile::saveValue(const std::string& key, Value value) {
+  checkStorable(key, value);
+  auto [found, isNew] = indexByKey_.emplace(key, entries_.size());
+  if (isNew)
+    entries_.push_back(Entry{key, std::move(value)});
+  else
+    entries_[found->second].value = std::move(value);
+}
+
+bool KvsFile::sync() {
+  std::string bytes = documentFromEntries(entries_).dump(2) + "\n";
+  std::filesystem::path temp = path_;
+  temp += ".tmp-" + std::to_string(::getpid());
+  if (auto problem = writeTempFile(temp, bytes)) {
+    log::warning("could not save " + quoted(path_) + ": " + *problem + "; the file on disk is unchanged");
+    return false;
+  }
+  if (::rename(temp.c_str(), path_.c_str()) != 0) {
+    int renameError = errno;
+    ::unlink(temp.c_str());
+    log::warning("could not save " + quoted(path_) + ": cannot replace it with " + quoted(temp) + ": " +
+                 osError(renameError) + "; the file on disk is unchanged");
+    return false;
+  }
+  std::filesystem::path folder = path_.has_parent_path() ? path_.parent_path() : ".";
+  if (auto problem = flushFolder(folder)) {
+    log::warning("saved " + quoted(path_) + " but could not flush its folder " + quoted(folder) + ": " +
+                 *problem + "; the save may not survive a power loss");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace topple::save

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "platform/save/date_time.h"
+
+namespace topple::save {
+
+// The alternatives' order is the order of ValueType.
+using Value = std::variant<int32_t, std::vector<int32_t>, std::vector<float>, DateTime>;
+
+enum class ValueType { Int, IntArray, FloatArray, DateTime };
+
+struct Entry {
+  std::string key;
+  Value value;
+
+  friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+ValueType typeOf(const Value& value);
+
+// The type's name in the file and in the support tools: "int", "int[]", "float[]", "datetime".
+std::string typeName(ValueType type);
+
+// The value as the support tools print it: 5, [-1, -1], [0.3, 0], 2026-12-23T07:54:00.123456.
+std::string valueText(const Value& value);
+
+// Reads back what typeName and valueText give. Throws std::invalid_argument with a message that
+// names what is wrong, e.g. for an unknown type or a number out of range.
+Value parseValue(std::string_view typeName, std::string_view text);
+
+// A key-value save file kept in memory; nothing reaches the disk before sync(). Not thread-safe.
+class KvsFile {
+ public:
+  // Loads the file if there is one. A file that cannot be read is renamed aside to
+  // "<name>.corrupt-<YYYYMMDDTHHMMSS>", a warning says why, and the cache starts empty.
+  static std::shared_ptr<KvsFile> open(std::filesystem::path path);
+
+  const std::filesystem::path& path() const { return path_; }
+  int size() const { return static_cast<int>(entries_.size()); }
+  bool hasKey(const std::string& key) const { return indexByKey_.contains(key); }
+  // In the order the keys were first saved.
+  std::vector<std::string> keys() const;
+  const std::vector<Entry>& entries() const { return entries_; }
+
+  // Saving a key again replaces its value and type and keeps its place in the order.
+  // Values the file could not carry (a non-finite float, a year outside 0000-9999, a key that is
+  // not UTF-8) throw std::invalid_argument rather than make the file unreadable later.
+  void saveValue(const std::string& key, Value value);
+  void saveInt(const std::string& key, int32_t value) { saveValue(key, value); }
+  void saveIntArray(const std::string& key, std::vector<int32_t> value) { saveValue(key, std::move(value)); }
+  void saveFloatArray(const std::string& key, std::vector<float> value) { saveValue(key, std::move(value)); }
+  void saveDateTime(const std::string& key, DateTime value) { saveValue(key, value); }
+
+  // Empty when the key is missing or holds another type.
+  std::optional<int32_t> loadInt(const std::string& key) const { return load<int32_t>(key); }
+  std::optional<std::vector<int32_t>> loadIntArray(const std::string& key) const {
+    return load<std::vector<int32_t>>(key);
+  }
+  std::optional<std::vector<float>> loadFloatArray(const std::string& key) const {
+    return load<std::vector<float>>(key);
+  }
+  std::optional<DateTime> loadDateTime(const std::string& key) const { return load<DateTime>(key); }
+
+  // Replaces the file with the whole cache so that a crash leaves either the old file or the new
+  // one. On failure logs a warning, leaves the old file as it was and returns false.
+  bool sync();
+
+ private:
+  explicit KvsFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+  void loadFromDisk();
+  void setAsideUnreadable(const std::string& reason);
+
+  template <typename T>
+  std::optional<T> load(const std::string& key) const {
+    auto found = indexByKey_.find(key);
+    if (found == indexByKey_.end()) return std::nullopt;
+    const T* value = std::get_if<T>(&entries_[found->second].value);
+    return value ? std::optional<T>(*value) : std::nullopt;
+  }
+
+  std::filesystem::path path_;
+  std::vector<Entry> entries_;
+  std::unordered_map<std::string, std::size_t> indexByKey_;
+};
+
+}  // namespace topple::save
