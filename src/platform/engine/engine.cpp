@@ -512,6 +512,9 @@ void Engine::openScene(int buildIndex) {
   std::vector<SceneObject*> staged = content_->buildScene(*this, buildIndex);
   activeScene_ = buildIndex;
   attach(staged);
+  // Destroys asked for by the creation moments (a duplicate manager removing itself) happen now,
+  // not at the end of the next frame: the scene opens at the end of a frame, or before the first.
+  flushDestroyed();
 }
 
 SceneObject* Engine::loadResource(std::string_view path) {

@@ -168,6 +168,32 @@ TEST_F(EngineScenes, NothingOfTheOldSceneRunsInTheNewOne) {
   EXPECT_EQ(engine.findWithTag("Box"), nullptr);
 }
 
+TEST_F(EngineScenes, ObjectDestroyedAtCreationWhileASceneOpensNeverStarts) {
+  // A duplicate of a shared manager removes itself as it is created.
+  auto removeSelf = [](Recorder& self, std::string_view moment) {
+    if (moment == "create") self.engine().destroy(&self.object());
+  };
+  engine.setContent(std::make_unique<CodeScenes>(
+      std::vector<CodeScenes::Builder>{twoRoots("0", removeSelf), twoRoots("1", removeSelf)}));
+  for (const int scene : {0, 1}) {
+    SCOPED_TRACE(scene);
+    if (scene == 0) {
+      engine.openScene(0);  // before the first frame
+    } else {
+      engine.loadScene(1);  // at the end of a frame
+      frame();
+    }
+    take();
+    frame();
+    const std::string prefix = std::to_string(scene);
+    const MomentLog moments = take();
+    EXPECT_EQ(indexOf(moments, prefix + "a:start"), moments.size());
+    EXPECT_EQ(indexOf(moments, prefix + "a:frame"), moments.size());
+    EXPECT_LT(indexOf(moments, prefix + "b:start"), moments.size());
+    EXPECT_EQ(namesOf(engine.roots()), std::vector<std::string>{prefix + "b"});
+  }
+}
+
 TEST_F(EngineScenes, UnknownSceneIsReportedAndTheOpenSceneStays) {
   std::vector<std::string> errors;
   auto previous = log::setSink([&](log::Level level, std::string_view message) {
