@@ -11,8 +11,14 @@ int dumpSaveFile(const std::filesystem::path& file, std::ostream& out, std::ostr
     err << "topple save dump: no save file at " << file.string() << "\n";
     return 1;
   }
-  auto save = save::KvsFile::open(file);
-  for (const save::Entry& entry : save->entries())
+  std::vector<save::Entry> entries;
+  try {
+    entries = save::KvsFile::read(file);
+  } catch (const std::runtime_error& e) {
+    err << "topple save dump: " << e.what() << "\n";
+    return 1;
+  }
+  for (const save::Entry& entry : entries)
     out << entry.key << '\t' << save::typeName(save::typeOf(entry.value)) << '\t' << save::valueText(entry.value)
         << '\n';
   return 0;
@@ -26,6 +32,15 @@ int setSaveValue(const std::filesystem::path& file, const std::string& key, cons
   } catch (const std::invalid_argument& e) {
     err << "topple save set: " << e.what() << "\n";
     return 2;
+  }
+  // A support tool never sets the player's unusable file aside: it refuses instead.
+  if (std::filesystem::exists(file)) {
+    try {
+      save::KvsFile::read(file);
+    } catch (const std::runtime_error& e) {
+      err << "topple save set: " << e.what() << "\n";
+      return 1;
+    }
   }
   auto save = save::KvsFile::open(file);
   try {

@@ -114,6 +114,13 @@ TEST_F(ToppleCommandTest, ACorruptMainFileIsSetAsideAndTheOtherFilesStayAsTheyWe
   for (const char* file : saveFiles) before[file] = readFile(data / file);
   writeFile(data / "main.kvs", "{ this is not a save file");
 
+  for (const std::string tool : {"save dump", "save set"}) {
+    const Outcome look = topple(tool + " " + (data / "main.kvs").string() + (tool == "save set" ? " coin int 1" : ""));
+    EXPECT_EQ(look.exitCode, 1) << tool;
+    EXPECT_THAT(look.err, HasSubstr("unusable")) << tool;
+    EXPECT_EQ(readFile(data / "main.kvs"), "{ this is not a save file") << tool << " leaves the file alone";
+  }
+
   const Outcome run = runHeadless();
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.err, HasSubstr("main.kvs"));

@@ -405,6 +405,12 @@ std::shared_ptr<KvsFile> KvsFile::open(std::filesystem::path path) {
   return file;
 }
 
+std::vector<Entry> KvsFile::read(const std::filesystem::path& path) {
+  ReadOutcome outcome = readEntries(path);
+  if (outcome.problem) throw std::runtime_error("save file " + quoted(path) + " is unusable: " + *outcome.problem);
+  return std::move(outcome.entries);
+}
+
 void KvsFile::loadFromDisk() {
   ReadOutcome outcome = readEntries(path_);
   if (outcome.problem) return setAsideUnreadable(*outcome.problem);

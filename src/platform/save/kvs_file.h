@@ -44,6 +44,9 @@ class KvsFile {
   // Loads the file if there is one. A file that cannot be read is renamed aside to
   // "<name>.corrupt-<YYYYMMDDTHHMMSS>", a warning says why, and the cache starts empty.
   static std::shared_ptr<KvsFile> open(std::filesystem::path path);
+  // The entries of an existing file, leaving the file alone whatever its state: for tools that
+  // look at a player's file. Throws std::runtime_error naming the problem when it is unusable.
+  static std::vector<Entry> read(const std::filesystem::path& path);
 
   const std::filesystem::path& path() const { return path_; }
   int size() const { return static_cast<int>(entries_.size()); }
