@@ -1,5 +1,6 @@
 #include "platform/engine/asset_library.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -80,19 +81,24 @@ std::vector<SceneObject*> AssetLibrary::buildScene(Engine& engine, int buildInde
 SceneObject* AssetLibrary::loadResource(Engine& engine, std::string_view path) {
   if (auto it = resources_.find(path); it != resources_.end()) return it->second;
   const std::filesystem::path relative = resourceFile(path);
-  // Resource paths name files below the resources folder and nothing else.
-  if (path.empty() || relative.lexically_normal().string().starts_with("..") ||
-      relative.lexically_normal() != relative || !std::filesystem::is_regular_file(root_ / relative))
+  // Resource paths name files below the resources folder and nothing else (an absolute path
+  // would replace the folder when joined).
+  if (path.empty() || relative.lexically_normal() != relative || *relative.begin() != resourceFolder ||
+      !std::filesystem::is_regular_file(root_ / relative))
     return nullptr;
-  if (loading_.count(path) != 0)
-    throw ContentError(ContentFault{relative.string(), "", "template includes itself through \"" + std::string(path) + "\""});
+  if (auto first = std::find(loading_.begin(), loading_.end(), path); first != loading_.end()) {
+    std::string chain;
+    for (auto it = first; it != loading_.end(); ++it) chain += *it + " > ";
+    // Without a file: the builder that asked reports it where the template is placed.
+    throw ContentError(
+        ContentFault{"", "", "template \"" + std::string(path) + "\" includes itself (" + chain + std::string(path) + ")"});
+  }
 
-  loading_.emplace(path);
+  loading_.emplace_back(path);
   struct Done {
-    std::set<std::string, std::less<>>& loading;
-    std::string_view path;
-    ~Done() { loading.erase(loading.find(path)); }
-  } done{loading_, path};
+    std::vector<std::string>& loading;
+    ~Done() { loading.pop_back(); }
+  } done{loading_};
 
   const nlohmann::json document = readDocument(relative.string());
   SceneBuilder builder(

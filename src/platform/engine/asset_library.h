@@ -48,7 +48,7 @@ class AssetLibrary final : public ContentSource {
   std::vector<std::string> scenes_;
   std::set<std::string, std::less<>> tags_;
   std::map<std::string, SceneObject*, std::less<>> resources_;
-  std::set<std::string, std::less<>> loading_;  // resources being built, to catch cycles
+  std::vector<std::string> loading_;  // resources being built, outermost first, to catch cycles
 };
 
 }  // namespace topple

@@ -14,6 +14,7 @@ struct ContentFault {
 
   // "file: /pointer: message"
   std::string describe() const { return file + ": " + (pointer.empty() ? "/" : pointer) + ": " + message; }
+  friend bool operator==(const ContentFault&, const ContentFault&) = default;
 };
 
 // Thrown when content cannot be used; carries every fault found, not just the first.

@@ -104,20 +104,34 @@ SceneObject* SceneBuilder::startObject(const nlohmann::json& node, const std::st
   if (templatePath == node.end()) {
     checkKeys(node, pointer, objectKeys);
     auto name = node.find("name");
-    if (name == node.end() || !name->is_string()) {
-      fault(pointer + "/name", "every object needs a name (a text)");
-      return nullptr;
-    }
-    return engine_.createStaged(name->get<std::string>());
+    // A nameless object is still built, so that its children are checked and its id resolves; a
+    // name that is not a text is reported with the other properties.
+    if (name == node.end()) fault(pointer + "/name", "every object needs a name (a text)");
+    const bool named = name != node.end() && name->is_string();
+    return engine_.createStaged(named ? name->get<std::string>() : std::string());
   }
   checkKeys(node, pointer, instanceKeys);
   if (!templatePath->is_string()) {
     fault(pointer + "/template", "expected a resource path");
     return nullptr;
   }
-  SceneObject* original = templates_(templatePath->get<std::string>());
+  return startInstance(templatePath->get<std::string>(), pointer + "/template");
+}
+
+SceneObject* SceneBuilder::startInstance(const std::string& path, const std::string& pointer) {
+  SceneObject* original = nullptr;
+  try {
+    original = templates_(path);
+  } catch (const ContentError& e) {
+    // A template placed twice reports its own faults once.
+    for (const ContentFault& f : e.faults()) {
+      if (f.file.empty()) fault(pointer, f.message);
+      else if (std::find(faults_.begin(), faults_.end(), f) == faults_.end()) faults_.push_back(f);
+    }
+    return nullptr;
+  }
   if (original == nullptr) {
-    fault(pointer + "/template", "no template at resource path \"" + templatePath->get<std::string>() + "\"");
+    fault(pointer, "no template at resource path \"" + path + "\"");
     return nullptr;
   }
   return engine_.copyStaged(*original);

@@ -21,7 +21,9 @@ class SceneObject;
 class SceneBuilder {
  public:
   // Gives the template at a resource path as an asset, or nullptr (a fault is then reported
-  // at `pointer` by the builder).
+  // at `pointer` by the builder). A template that cannot be built throws ContentError: the builder
+  // takes its faults over and goes on; a fault without a file is about placing the template there
+  // (it would include itself) and is reported at the instance's "template".
   using TemplateLoader = std::function<SceneObject*(const std::string& path)>;
   using TagCheck = std::function<bool(const std::string& tag)>;
 
@@ -42,6 +44,7 @@ class SceneBuilder {
 
   SceneObject* buildObject(const nlohmann::json& node, const std::string& pointer);
   SceneObject* startObject(const nlohmann::json& node, const std::string& pointer);
+  SceneObject* startInstance(const std::string& path, const std::string& pointer);
   void applyProperties(SceneObject& object, const nlohmann::json& node, const std::string& pointer,
                        bool patchesExisting);
   void addComponents(SceneObject& object, const nlohmann::json& list, const std::string& pointer,
