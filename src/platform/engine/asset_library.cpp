@@ -130,6 +130,11 @@ std::vector<std::string> AssetLibrary::resourcePaths() const {
 
 std::vector<ContentFault> AssetLibrary::checkAll(const LayoutCheck& layoutCheck) const {
   std::vector<ContentFault> faults;
+  // A broken template is built again by every file that places it; its faults are listed once.
+  auto add = [&faults](const ContentError& e) {
+    for (const ContentFault& f : e.faults())
+      if (std::find(faults.begin(), faults.end(), f) == faults.end()) faults.push_back(f);
+  };
   Engine scratch;
   AssetLibrary library(root_);
   for (int i = 0; i < library.sceneCount(); ++i) {
@@ -138,18 +143,14 @@ std::vector<ContentFault> AssetLibrary::checkAll(const LayoutCheck& layoutCheck)
       if (layoutCheck) layoutCheck(library.scenes_[static_cast<std::size_t>(i)], roots, faults);
       for (SceneObject* root : roots) scratch.discardStaged(root);
     } catch (const ContentError& e) {
-      faults.insert(faults.end(), e.faults().begin(), e.faults().end());
+      add(e);
     }
   }
   for (const std::string& path : library.resourcePaths()) {
     try {
       library.loadResource(scratch, path);
     } catch (const ContentError& e) {
-      for (const ContentFault& f : e.faults())
-        if (std::find_if(faults.begin(), faults.end(), [&f](const ContentFault& g) {
-              return g.file == f.file && g.pointer == f.pointer && g.message == f.message;
-            }) == faults.end())
-          faults.push_back(f);
+      add(e);
     }
   }
   return faults;
