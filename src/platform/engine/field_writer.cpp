@@ -1,6 +1,18 @@
 #include "platform/engine/field_writer.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
 namespace topple {
+
+double FieldWriter::readable(float value) {
+  if (!std::isfinite(value)) return value;
+  char text[32];
+  *std::to_chars(text, text + sizeof text - 1, value).ptr = '\0';
+  const double shortest = std::strtod(text, nullptr);
+  return static_cast<float>(shortest) == value ? shortest : static_cast<double>(value);
+}
 
 FieldWriter::FieldWriter() { levels_.push_back(nlohmann::json::object()); }
 

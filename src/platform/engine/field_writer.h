@@ -12,19 +12,27 @@ namespace topple {
 // as the path of the object it points to (null when empty or gone).
 class FieldWriter final : public FieldVisitor {
  public:
+  // A float as the shortest decimal that reads back as the same float (0.1, not
+  // 0.10000000149011612), so dumps are easy to read and to compare.
+  static double readable(float value);
+  template <int N>
+  static nlohmann::json readable(const glm::vec<N, float>& value) {
+    nlohmann::json out = nlohmann::json::array();
+    for (int i = 0; i < N; ++i) out.push_back(readable(value[i]));
+    return out;
+  }
+
   FieldWriter();
   nlohmann::json take() { return std::move(levels_.front()); }
 
   void visit(std::string_view name, bool& value) override { put(name, value); }
   void visit(std::string_view name, std::int32_t& value) override { put(name, value); }
-  void visit(std::string_view name, float& value) override { put(name, value); }
+  void visit(std::string_view name, float& value) override { put(name, readable(value)); }
   void visit(std::string_view name, double& value) override { put(name, value); }
   void visit(std::string_view name, std::string& value) override { put(name, value); }
-  void visit(std::string_view name, glm::vec2& value) override { put(name, {value.x, value.y}); }
-  void visit(std::string_view name, glm::vec3& value) override { put(name, {value.x, value.y, value.z}); }
-  void visit(std::string_view name, glm::vec4& value) override {
-    put(name, {value.x, value.y, value.z, value.w});
-  }
+  void visit(std::string_view name, glm::vec2& value) override { put(name, readable(value)); }
+  void visit(std::string_view name, glm::vec3& value) override { put(name, readable(value)); }
+  void visit(std::string_view name, glm::vec4& value) override { put(name, readable(value)); }
   void visit(std::string_view name, RefField& value) override;
   bool enterList(std::string_view name, std::size_t& size) override;
   void leaveList() override;

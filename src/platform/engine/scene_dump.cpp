@@ -21,7 +21,7 @@ void dumpObject(SceneObject& object, nlohmann::json& out) {
                  {"tag", object.tag()},
                  {"activeSelf", object.activeSelf()},
                  {"activeInHierarchy", object.activeInHierarchy()},
-                 {"position", {p.x, p.y, p.z}},
+                 {"position", FieldWriter::readable(p)},
                  {"components", std::move(components)}});
   for (SceneObject* child : object.children()) dumpObject(*child, out);
 }
