@@ -292,11 +292,9 @@ void Engine::runStartUps() {
   starting.swap(pendingStart_);
   for (std::size_t i = 0; i < starting.size(); ++i) {
     Component* c = starting[i];
-    // A component disabled before its turn leaves the list, but may still sit in this snapshot.
+    // A component disabled before its turn leaves the list, but may still sit in this snapshot;
+    // one disabled and enabled again sits in it and in the new list, and starts once.
     if (!c->live_ || c->started_) continue;
-    if (std::find(starting.begin(), starting.begin() + static_cast<std::ptrdiff_t>(i), c) !=
-        starting.begin() + static_cast<std::ptrdiff_t>(i))
-      continue;
     c->started_ = true;
     if (c->type().implements(Hook::Start)) c->onStart();
     if (c->live_) addToFrameLists(*c);

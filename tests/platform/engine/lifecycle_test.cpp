@@ -99,6 +99,22 @@ TEST_F(EngineLifecycle, CreationRunsForDisabledComponentsButStartUpWaitsForEnabl
   EXPECT_EQ(take(), MomentLog({"a:disable", "a:enable", "a:frame", "a:late"}));
 }
 
+TEST_F(EngineLifecycle, ComponentToggledDuringStartUpStartsOnce) {
+  SceneObject* b = engine.createStaged("b");
+  stageRecorder(b, {});
+  SceneObject* a = stagedRecorded("a", [b](Recorder&, std::string_view moment) {
+    if (moment != "start") return;
+    recorderOf(b).setEnabled(false);
+    recorderOf(b).setEnabled(true);
+  });
+  engine.attach({a, b});
+  take();
+  frame();
+  frame();
+  EXPECT_EQ(take(), MomentLog({"a:start", "b:disable", "b:enable", "b:start", "a:frame", "b:frame", "a:late",
+                               "b:late", "a:frame", "b:frame", "a:late", "b:late"}));
+}
+
 TEST_F(EngineLifecycle, DeactivatingParentDisablesWholeTreeAndStopsItsFrameWork) {
   SceneObject* p = recorded("p");
   recorded("c", p);
