@@ -32,6 +32,21 @@ TEST_F(EngineDestroy, TakesEffectAtEndOfFrameAndChildCountsUntilThen) {
   EXPECT_FALSE(ref);
 }
 
+TEST_F(EngineDestroy, ObjectMadeAndDestroyedInOneFrameNeverStarts) {
+  SceneObject* spawner = recorded("spawner");
+  frame();
+  take();
+  recorderOf(spawner).react = [this](Recorder& self, std::string_view moment) {
+    if (moment != "frame") return;
+    engine.destroy(recorded("short"));
+    self.react = {};
+  };
+  frame();
+  frame();
+  EXPECT_EQ(take(), MomentLog({"spawner:frame", "short:create", "short:enable", "spawner:late", "short:disable",
+                               "short:destroy", "spawner:frame", "spawner:late"}));
+}
+
 TEST_F(EngineDestroy, DestroyingTwiceOrOverlappingDestroysOnce) {
   SceneObject* parent = recorded("parent");
   SceneObject* child = recorded("child", parent);

@@ -67,6 +67,17 @@ TEST_F(EngineLifecycle, EveryCreationRunsBeforeAnyEnableWhateverActivatesTheTree
   }
 }
 
+TEST_F(EngineLifecycle, TreeDeactivatedByACreationMomentFinishesActivatingLater) {
+  SceneObject* p = stagedRecorded("p", [](Recorder& self, std::string_view moment) {
+    if (moment == "create") self.object().setActive(false);
+  });
+  engine.stageChild(p, stagedRecorded("c"));
+  engine.attach({p});
+  EXPECT_EQ(take(), MomentLog({"p:create"}));
+  p->setActive(true);
+  EXPECT_EQ(take(), MomentLog({"c:create", "p:enable", "c:enable"}));
+}
+
 TEST_F(EngineLifecycle, FrameRunsStartUpThenPhysicsThenPerFrameThenLateWork) {
   recorded("a");
   recorded("b");

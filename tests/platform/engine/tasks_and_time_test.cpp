@@ -135,6 +135,7 @@ TEST_F(EngineTasks, DroppedWhenOwnerGoesOrItsObjectDeactivatesNotWhenDisabled) {
     SceneObject* parent = engine.createObject("parent");
     SceneObject* object = engine.createObject("o", parent);
     auto* holder = object->addComponent<TaskHolder>();
+    const Ref<SceneObject> objectRef(object);
     int steps = 0;
     holder->startTask(countFrames(steps));
     frame();
@@ -150,7 +151,7 @@ TEST_F(EngineTasks, DroppedWhenOwnerGoesOrItsObjectDeactivatesNotWhenDisabled) {
     EXPECT_LE(steps, 3);
     const int stepsBefore = steps;
     parent->setActive(true);
-    if (Ref<SceneObject>(object)) object->setActive(true);
+    if (objectRef) object->setActive(true);
     frame();
     EXPECT_EQ(steps, stepsBefore) << "reactivation does not bring a task back";
   }
