@@ -105,6 +105,30 @@ TEST_F(EngineTransform, MovingAParentChangesTheVersionOfItsDescendants) {
   EXPECT_GT(grandchild->transformVersion(), before);
 }
 
+TEST(EngineHierarchy, ChildrenByIndexNameAndPath) {
+  Engine engine;
+  SceneObject* levels = engine.createObject("levels");
+  for (const char* name : {"0", "1", "2"}) engine.createObject(name, levels);
+  SceneObject* boxes = engine.createObject("boxes", levels->child(1));
+  EXPECT_EQ(levels->child(3), nullptr);
+  EXPECT_EQ(levels->child(-1), nullptr);
+  EXPECT_EQ(levels->find("1/boxes"), boxes);
+  EXPECT_EQ(levels->find("1/none"), nullptr);
+  EXPECT_EQ(boxes->path(), "levels/1/boxes");
+  EXPECT_TRUE(boxes->isDescendantOf(*levels));
+
+  SceneObject* last = levels->child(2);
+  last->setSiblingIndex(0);
+  EXPECT_EQ(levels->child(0), last);
+  EXPECT_EQ(last->siblingIndex(), 0);
+  EXPECT_EQ(levels->child(1)->name(), "0");
+  last->setSiblingIndex(99);
+  EXPECT_EQ(last->siblingIndex(), 2);
+  SceneObject* other = engine.createObject("other");
+  other->setSiblingIndex(0);
+  EXPECT_EQ(engine.roots().front(), other);
+}
+
 TEST(EngineEuler, AnglesApplyAboutZThenXThenY) {
   // A yaw just short of 45 degrees turns forward mostly toward +x.
   const glm::vec3 forward = eulerDegrees({0, 44.9f, 0}) * glm::vec3(0, 0, 1);
