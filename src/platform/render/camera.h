@@ -1,0 +1,50 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/component.h"
+#include "platform/render/ray.h"
+
+namespace topple::render {
+
+// A perspective view from its object's world position along the object's forward (+Z), +Y up.
+// It always fills the whole virtual screen (720x1280, portrait); screen points are pixels with
+// y from the top edge, as touches arrive. The object's scale does not affect the view.
+class Camera : public Component {
+ public:
+  // The main camera: among the enabled cameras on active objects whose isMain flag is set, the
+  // one that became enabled first. nullptr when there is none. Cameras keep a list of
+  // themselves as they are enabled and disabled, so this is cheap to call every frame.
+  static Camera* main(Engine& engine);
+
+  float fieldOfView() const { return fieldOfView_; }  // vertical, degrees
+  void setFieldOfView(float degrees) { fieldOfView_ = degrees; }
+  float nearClip() const { return nearClip_; }
+  float farClip() const { return farClip_; }
+  void setClipPlanes(float nearClip, float farClip);
+  bool isMain() const { return isMain_; }
+  void setMain(bool isMain) { isMain_ = isMain; }
+
+  // World to view space, left-handed: the view looks along +Z with +X to the right.
+  glm::mat4 viewMatrix() const;
+  // View to clip space, depth from -w (near) to w (far).
+  glm::mat4 projectionMatrix() const;
+
+  // The ray from the camera's position through a screen point.
+  Ray screenPointToRay(glm::vec2 screenPoint) const;
+  // x and y: the screen point a world point appears at; z: its depth along the view (negative
+  // behind the camera, where x and y are mirrored and mean nothing).
+  glm::vec3 worldToScreenPoint(glm::vec3 worldPoint) const;
+
+  void visitFields(FieldVisitor& v) override;
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  float fieldOfView_ = 60.0f;
+  float nearClip_ = 0.3f;
+  float farClip_ = 1000.0f;
+  bool isMain_ = true;
+};
+
+}  // namespace topple::render
