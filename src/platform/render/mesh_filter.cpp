@@ -1,0 +1,39 @@
+#include "platform/render/mesh_filter.h"
+
+#include "platform/engine/component_registry.h"
+#include "platform/engine/field_visitor.h"
+
+namespace topple::render {
+namespace {
+
+const ComponentRegistration<MeshFilter> registration("MeshFilter");
+
+std::uint64_t nextMeshStamp() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
+}  // namespace
+
+bool MeshFilter::isKnownMesh(std::string_view name) { return builtinMesh(name) != nullptr; }
+
+void MeshFilter::setMesh(std::shared_ptr<const Mesh> mesh) {
+  meshName_ = mesh ? mesh->name : std::string();
+  hold(std::move(mesh));
+}
+
+void MeshFilter::visitFields(FieldVisitor& v) {
+  v("mesh", meshName_);
+  // Only a reader changes the name. A dump or a clone's reference remapping visits too, and must
+  // keep a mesh that code set, which may be no built-in one.
+  const bool nameChanged = mesh_ ? mesh_->name != meshName_ : !meshName_.empty();
+  if (nameChanged) hold(builtinMesh(meshName_));
+}
+
+void MeshFilter::hold(std::shared_ptr<const Mesh> mesh) {
+  mesh_ = std::move(mesh);
+  localBounds_ = mesh_ ? std::optional<Bounds>(mesh_->bounds()) : std::nullopt;
+  meshStamp_ = nextMeshStamp();
+}
+
+}  // namespace topple::render

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/component.h"
+#include "platform/mesh/mesh.h"
+
+namespace topple::render {
+
+// The mesh its object's renderer draws. Files name a built-in mesh ("Box", "Prism", "Cylinder",
+// "Plane"); code may set any mesh. A name that is no built-in mesh leaves the filter without a
+// mesh: it draws nothing and has no bounds. The field reader accepts any string, so content
+// checks ask isKnownMesh(meshName()) to refuse such files.
+class MeshFilter : public Component {
+ public:
+  static bool isKnownMesh(std::string_view name);
+
+  const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
+  // The name follows the mesh (empty for none).
+  void setMesh(std::shared_ptr<const Mesh> mesh);
+  const std::string& meshName() const { return meshName_; }
+
+  // The mesh's bounds in its own space, computed once per mesh; nullopt without a mesh.
+  const std::optional<Bounds>& localBounds() const { return localBounds_; }
+  // Differs for every mesh a filter is given (across all filters), so a cache keyed by it
+  // notices a new mesh and a replaced filter alike. Copies share it: they hold the same mesh.
+  std::uint64_t meshStamp() const { return meshStamp_; }
+
+  void visitFields(FieldVisitor& v) override;
+
+ private:
+  void hold(std::shared_ptr<const Mesh> mesh);
+
+  std::string meshName_;
+  std::shared_ptr<const Mesh> mesh_;
+  std::optional<Bounds> localBounds_;
+  std::uint64_t meshStamp_ = 0;  // 0: no mesh was ever held
+};
+
+}  // namespace topple::render
