@@ -308,8 +308,9 @@ void Engine::forEachWithHook(Hook hook, const std::function<void(Component&)>& f
     for (const auto& c : o->components_)
       if (c->live_ && c->type().implements(hook)) targets.emplace_back(c.get());
   }
+  // An earlier call may have switched a later target off: like the frame lists, skip it.
   for (const auto& t : targets)
-    if (Component* c = t.get()) fn(*c);
+    if (Component* c = t.get(); c && c->live_) fn(*c);
 }
 
 // ---------------------------------------------------------------- frame

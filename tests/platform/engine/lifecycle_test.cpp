@@ -200,16 +200,20 @@ TEST_F(EngineLifecycle, PerFrameWorkReachesInheritedOverrides) {
 }
 
 TEST_F(EngineLifecycle, AppMomentsReachOnlyLiveComponents) {
-  recorded("on");
+  SceneObject* on = recorded("on");
   SceneObject* off = recorded("off");
   recorderOf(off).setEnabled(false);
   SceneObject* hidden = recorded("hidden");
   hidden->setActive(false);
+  SceneObject* late = recorded("late");  // switched off by the first one as the app quits
+  recorderOf(on).react = [late](Recorder&, std::string_view moment) {
+    if (moment == "quit") late->setActive(false);
+  };
   take();
   engine.appPause(true);
   engine.appFocus(false);
   engine.quit();
-  EXPECT_EQ(take(), MomentLog({"on:pause", "on:blur", "on:quit"}));
+  EXPECT_EQ(take(), MomentLog({"on:pause", "late:pause", "on:blur", "late:blur", "on:quit", "late:disable"}));
 }
 
 }  // namespace
