@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/engine_system.h"
+#include "platform/input/input_source.h"
+#include "platform/input/touch.h"
+#include "platform/input/touch_tracker.h"
+
+namespace topple::ui {
+class EventSystem;
+}
+
+namespace topple::input {
+
+// This frame's touches, pointer and axes, read once at the start of the frame from a source (a
+// window or a script) and the same for everything that asks during the frame. The app adds it
+// before the UI's EventSystem; components find it with engine().system<input::Input>().
+//
+// It also feeds the UI's one pointer: the first finger down presses where it begins and releases
+// where it ends (a canceled finger releases off the screen, which clicks nothing), and a mouse's
+// primary button presses and releases the same way. Without an EventSystem it feeds nothing.
+class Input : public EngineSystem {
+ public:
+  // Degrees per pixel: a drag across the whole 720-pixel width turns by 72 degrees.
+  static constexpr float defaultMouseXSensitivity = 0.1f;
+
+  explicit Input(std::unique_ptr<InputSource> source);
+
+  void readInput(Engine& engine) override;
+
+  // In the order the fingers went down; a touch that ends is still listed in the frame it ends.
+  int touchCount() const { return static_cast<int>(touches_.touches().size()); }
+  // Throws std::out_of_range for an index outside 0..touchCount()-1.
+  const Touch& touch(int index) const { return touches_.touches().at(static_cast<std::size_t>(index)); }
+
+  // Only the primary button, 0, exists: held while the mouse button is down or a finger is on the
+  // screen. With several fingers it stays held until the last one lifts, so handing a drag from
+  // one finger to another does not release it for a frame. Other buttons read false.
+  bool mouseButton(int button) const;
+  // Touch 0's position while a touch is listed, else the mouse's; else where either was last.
+  glm::vec2 pointerPosition() const { return pointerPosition_; }
+  // "Mouse X": horizontal movement since the previous frame, in pixels times mouseXSensitivity,
+  // of touch 0, or of the mouse while no touch is listed. Unknown axes read 0.
+  float axis(std::string_view name) const;
+
+  float mouseXSensitivity() const { return mouseXSensitivity_; }
+  void setMouseXSensitivity(float degreesPerPixel) { mouseXSensitivity_ = degreesPerPixel; }
+
+ private:
+  void readPointer(const std::optional<PointerInput>& pointer);
+  float horizontalMovement() const;
+  void feedTouchToUi(ui::EventSystem& events);
+  void feedPointerToUi(ui::EventSystem& events, bool wasDown);
+  bool pointerDown() const { return pointer_ && pointer_->primaryDown; }
+
+  std::unique_ptr<InputSource> source_;
+  TouchTracker touches_;
+  std::optional<PointerInput> pointer_;
+  glm::vec2 pointerMovement_{0.0f};
+  glm::vec2 pointerPosition_{0.0f};
+  float mouseXSensitivity_ = defaultMouseXSensitivity;
+  // The finger whose press the UI holds.
+  std::optional<int> uiFinger_;
+};
+
+}  // namespace topple::input
