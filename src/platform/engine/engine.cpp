@@ -428,6 +428,7 @@ void Engine::destroyObjectNow(SceneObject& object) {
   collectTree(&object, tree);
   std::vector<SceneObject*> wasActive;
   for (SceneObject* o : tree) {
+    o->dying_ = true;
     if (!o->activeInHierarchy_) continue;
     o->activeInHierarchy_ = false;
     wasActive.push_back(o);
@@ -439,6 +440,9 @@ void Engine::destroyObjectNow(SceneObject& object) {
       if (c.created_ && c.type().implements(Hook::Destroy)) c.onDestroy();
     }
   }
+  // Objects the moments made under the tree go with it; they never ran, the tree being inactive.
+  tree.clear();
+  collectTree(&object, tree);
   for (SceneObject* o : tree) {
     unindexTag(*o);
     for (const auto& c : o->components_) cancelTasksOf(*c);

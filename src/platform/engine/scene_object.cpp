@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 
 namespace topple {
 
@@ -32,7 +33,7 @@ void SceneObject::setActive(bool active) {
 
 void SceneObject::updateActiveInHierarchy(std::vector<SceneObject*>& changed) {
   const bool parentActive = parent_ == nullptr || parent_->activeInHierarchy_;
-  const bool active = inScene_ && activeSelf_ && parentActive;
+  const bool active = inScene_ && activeSelf_ && parentActive && !dying_;
   if (active == activeInHierarchy_) return;
   activeInHierarchy_ = active;
   changed.push_back(this);
@@ -95,6 +96,11 @@ glm::vec3 chainScale(const SceneObject* object) {
 
 void SceneObject::setParent(SceneObject* parent, bool keepWorldPlacement) {
   if (parent == parent_ || parent == this || (parent && parent->isDescendantOf(*this))) return;
+  // Leaving a tree whose destroy moments run would outlive them; joining it would skip them.
+  if (dying_ || (parent && parent->dying_)) {
+    log::warning("cannot re-parent " + path() + " while a tree being destroyed is involved");
+    return;
+  }
   const glm::vec3 worldPosition = position();
   const glm::quat worldRotation = rotation();
   const glm::vec3 worldScale = chainScale(this);

@@ -118,6 +118,7 @@ class SceneObject : public EngineObject {
   bool inScene_ = false;  // attached to the open scene (not staged, not an asset)
   bool asset_ = false;
   bool destroyQueued_ = false;
+  bool dying_ = false;  // its tree's destroy moments are running: it stays inactive and in place
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

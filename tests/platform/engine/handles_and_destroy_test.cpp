@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/engine/recording_component.h"
 
 namespace topple::enginetest {
@@ -129,6 +130,42 @@ TEST_F(EngineDestroy, DestroyMomentMayDestroyMoreInTheSameFrame) {
   EXPECT_EQ(take(), MomentLog({"other:frame", "first:frame", "other:late", "first:late", "first:disable",
                                "first:destroy", "other:disable", "other:destroy"}));
   EXPECT_TRUE(engine.roots().empty());
+}
+
+TEST_F(EngineDestroy, TreeKeepsItsShapeWhileItsDestroyMomentsRun) {
+  SceneObject* dying = recorded("dying");
+  SceneObject* child = recorded("child", dying);
+  SceneObject* outsider = engine.createObject("outsider");
+  Ref<SceneObject> spawned;
+  recorderOf(dying).react = [&](Recorder& self, std::string_view moment) {
+    if (moment != "destroy") return;
+    child->setParent(nullptr);      // refused: it is going
+    outsider->setParent(dying);     // refused: it would go without its moments
+    self.object().setActive(false);  // no way back to life
+    self.object().setActive(true);
+    spawned = engine.createObject("spawned", dying);  // made inactive, goes with its parent
+    spawned.get()->addComponent<Recorder>();
+  };
+  const Ref<SceneObject> childRef(child);
+  frame();
+  take();
+  std::vector<std::string> warnings;
+  auto previous = log::setSink([&](log::Level level, std::string_view message) {
+    if (level == log::Level::Warning) warnings.emplace_back(message);
+  });
+  engine.destroy(dying);
+  frame();
+  log::setSink(std::move(previous));
+  EXPECT_EQ(take(), MomentLog({"dying:frame", "child:frame", "dying:late", "child:late", "dying:disable",
+                               "child:disable", "dying:destroy", "child:destroy"}));
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(spawned);
+  ASSERT_EQ(engine.roots().size(), 1u);
+  EXPECT_EQ(engine.roots().front(), outsider);
+  EXPECT_EQ(outsider->parent(), nullptr);
+  EXPECT_EQ(warnings.size(), 2u);
+  frame();
+  EXPECT_TRUE(take().empty());
 }
 
 TEST_F(EngineHandles, TestFalseOnceDestroyedEvenAfterSlotReuse) {
