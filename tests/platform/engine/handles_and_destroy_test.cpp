@@ -91,12 +91,16 @@ TEST_F(EngineDestroy, DelayCountsGameTime) {
     SceneObject* object = engine.createObject("doomed");
     const Ref<SceneObject> ref(object);
     engine.destroy(object, 0.5f);
+    const Ref<Component> componentRef(engine.createObject("holder")->addComponent<DestroyTestMarker>());
+    engine.destroy(componentRef.get(), 0.5f);
     for (int i = 0; i < c.framesAlive; ++i) frame(0.25f);
     EXPECT_TRUE(ref);
+    EXPECT_TRUE(componentRef);
     engine.time().timeScale = c.timeScale == 0.0f ? 1.0f : c.timeScale;
     const int framesLeft = c.timeScale == 0.0f ? 2 : 1;
     for (int i = 0; i < framesLeft; ++i) frame(0.25f);
     EXPECT_FALSE(ref);
+    EXPECT_FALSE(componentRef);
   }
 }
 
