@@ -29,6 +29,7 @@ class Input : public EngineSystem {
   // Degrees per pixel: a drag across the whole 720-pixel width turns by 72 degrees.
   static constexpr float defaultMouseXSensitivity = 0.1f;
 
+  // The source must not be null; a run without input uses an empty ScriptedInput.
   explicit Input(std::unique_ptr<InputSource> source);
 
   void readInput(Engine& engine) override;

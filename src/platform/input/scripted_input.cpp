@@ -1,11 +1,11 @@
 #include "platform/input/scripted_input.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <sstream>
 #include <vector>
 
 #include "platform/input/input_script_error.h"
