@@ -44,14 +44,14 @@ Animator::Animator(const Animator& other)
 
 void Animator::setTrigger(std::string_view trigger) {
   if (trigger.empty()) return;
-  const auto it = std::find_if(clips_.begin(), clips_.end(),
-                               [trigger](const AnimationClip& c) { return c.trigger == trigger; });
+  const auto it =
+      std::find_if(clips_.begin(), clips_.end(), [trigger](const AnimationClip& c) { return c.trigger == trigger; });
   if (it != clips_.end()) start(static_cast<std::size_t>(it - clips_.begin()));
 }
 
 void Animator::play(std::string_view clipName) {
-  const auto it = std::find_if(clips_.begin(), clips_.end(),
-                               [clipName](const AnimationClip& c) { return c.name == clipName; });
+  const auto it =
+      std::find_if(clips_.begin(), clips_.end(), [clipName](const AnimationClip& c) { return c.name == clipName; });
   if (it != clips_.end()) start(static_cast<std::size_t>(it - clips_.begin()));
 }
 
@@ -201,16 +201,17 @@ std::vector<ContentFault> Animator::problems() const {
   return found;
 }
 
-void Animator::curveProblems(const AnimationCurve& curve, const std::string& at,
-                             std::vector<ContentFault>& out) const {
-  if (curve.keys.empty()) out.push_back({"", at + "/keys", "a curve needs at least one key"});
-  else if (!curve.keysInOrder()) out.push_back({"", at + "/keys", "keys must be in time order"});
+void Animator::curveProblems(const AnimationCurve& curve, const std::string& at, std::vector<ContentFault>& out) const {
+  if (curve.keys.empty())
+    out.push_back({"", at + "/keys", "a curve needs at least one key"});
+  else if (!curve.keysInOrder())
+    out.push_back({"", at + "/keys", "keys must be in time order"});
 
   const std::optional<AnimatedProperty> property = AnimatedProperty::parse(curve.property);
   if (!property) {
-    out.push_back({"", at + "/property",
-                   "unknown property " + quoted(curve.property) + " (" + std::string(AnimatedProperty::knownNames()) +
-                       ")"});
+    out.push_back(
+        {"", at + "/property",
+         "unknown property " + quoted(curve.property) + " (" + std::string(AnimatedProperty::knownNames()) + ")"});
     return;
   }
   const SceneObject* target = curveTarget(object(), curve.path);
@@ -229,9 +230,9 @@ void Animator::curveProblems(const AnimationCurve& curve, const std::string& at,
 void Animator::eventProblems(const AnimationEvent& event, float duration, const std::string& at,
                              std::vector<ContentFault>& out) const {
   if (!(event.time >= 0.0f && event.time <= std::max(duration, 0.0f)))
-    out.push_back({"", at + "/time",
-                   "an event at " + seconds(event.time) + " s lies outside its clip (0 to " + seconds(duration) +
-                       " s)"});
+    out.push_back(
+        {"", at + "/time",
+         "an event at " + seconds(event.time) + " s lies outside its clip (0 to " + seconds(duration) + " s)"});
   if (const std::optional<std::string> problem = eventBinding(object(), event).problem())
     out.push_back({"", at, *problem});
 }

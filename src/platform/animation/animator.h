@@ -83,7 +83,7 @@ class Animator : public Component {
   std::size_t current_ = none;
   float time_ = 0.0f;
   bool playing_ = false;
-  bool freshPass_ = false;      // nothing of this pass was reached yet: events at 0 are still due
+  bool freshPass_ = false;       // nothing of this pass was reached yet: events at 0 are still due
   std::uint64_t playCount_ = 0;  // tells a handler's new start from the advance it interrupted
   EulerMemory euler_;
 };

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/engine/engine_object.h"
 

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/animation/particle.h"
 #include "platform/engine/component.h"
@@ -30,7 +29,7 @@ class ParticleEmitter : public Component {
     float speed = 5.0f;         // metres per second
     float spread = 30.0f;       // degrees between the up axis and the cone's edge; 180: all around
     glm::vec4 color{1.0f};
-    float size = 0.1f;            // metres across
+    float size = 0.1f;             // metres across
     float gravityModifier = 0.0f;  // times standard gravity (9.81 m/s² down)
     std::int32_t maxParticles = 1000;
     bool playOnStart = false;
