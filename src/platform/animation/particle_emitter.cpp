@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+
 #include <glm/gtc/constants.hpp>
 
 #include "platform/engine/component_registry.h"

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <glm/glm.hpp>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/animation/particle.h"
 #include "platform/engine/component.h"

@@ -4,10 +4,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/animation/animation_system.h"
 #include "platform/animation/animator.h"

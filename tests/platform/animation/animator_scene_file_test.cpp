@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "animation_test_fixture.h"
 #include "platform/engine/scene_builder.h"

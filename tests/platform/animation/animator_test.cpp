@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <glm/gtc/epsilon.hpp>
+#include <cmath>
 #include <string>
 #include <vector>
 
