@@ -8,6 +8,8 @@
 #include "app/headless_run.h"
 #include "app/paths.h"
 #include "app/save_tool.h"
+#include "platform/input/input_script_error.h"
+#include "platform/input/scripted_input.h"
 
 namespace topple::app {
 namespace {
@@ -21,12 +23,27 @@ struct Arguments {
   bool headless = false;
   std::int64_t frames = 600;
   std::string dump;
+  std::string inputFile;
+  std::vector<std::string> taps, holds;
   std::string saveFile, saveKey, saveType, saveValue;
 };
 
 SessionOptions sessionOptions(const Arguments& a) {
-  return {a.assets.empty() ? defaultAssetsDir() : std::filesystem::path(a.assets),
-          a.dataDir.empty() ? defaultDataDir() : std::filesystem::path(a.dataDir), a.seed};
+  SessionOptions options;
+  options.assetsDir = a.assets.empty() ? defaultAssetsDir() : std::filesystem::path(a.assets);
+  options.dataDir = a.dataDir.empty() ? defaultDataDir() : std::filesystem::path(a.dataDir);
+  options.seed = a.seed;
+  return options;
+}
+
+// The touches of a headless run: the script file, then every --tap and --hold. Throws
+// InputScriptError naming the line or the argument.
+std::unique_ptr<input::ScriptedInput> scriptedInput(const Arguments& a) {
+  auto script = std::make_unique<input::ScriptedInput>(
+      a.inputFile.empty() ? input::ScriptedInput() : input::ScriptedInput::fromFile(a.inputFile));
+  for (const std::string& tap : a.taps) script->addTap(tap);
+  for (const std::string& hold : a.holds) script->addHold(hold);
+  return script;
 }
 
 int check(const Arguments& a) {
@@ -47,7 +64,7 @@ int play(const Arguments& a) {
   std::cout << "topple: there is no window yet, so this plays the game headless for "
             << a.frames << " frames on the real content.\n";
   HeadlessRunOptions options{sessionOptions(a), a.frames, std::nullopt};
-  return runHeadless(options, std::cout, std::cerr);
+  return runHeadless(std::move(options), std::cout, std::cerr);
 }
 
 int run(const Arguments& a) {
@@ -57,7 +74,13 @@ int run(const Arguments& a) {
   }
   HeadlessRunOptions options{sessionOptions(a), a.frames, std::nullopt};
   if (!a.dump.empty()) options.dumpFile = a.dump;
-  return runHeadless(options, std::cout, std::cerr);
+  try {
+    options.session.input = scriptedInput(a);
+  } catch (const input::InputScriptError& e) {
+    std::cerr << "topple run: " << e.what() << "\n";
+    return badArguments;
+  }
+  return runHeadless(std::move(options), std::cout, std::cerr);
 }
 
 }  // namespace
@@ -81,6 +104,9 @@ int runCommandLine(int argc, char** argv) {
   runCommand->add_flag("--headless", a.headless, "run without a window");
   runCommand->add_option("--frames", a.frames, "number of frames to run")->check(CLI::NonNegativeNumber);
   runCommand->add_option("--dump", a.dump, "write the final scene as JSON to this file");
+  runCommand->add_option("--input", a.inputFile, "touches per frame from this script (docs/input-script.md)");
+  runCommand->add_option("--tap", a.taps, "FRAME:X:Y: finger 0 down during that frame (repeatable)");
+  runCommand->add_option("--hold", a.holds, "FIRST-LAST:X:Y: finger 0 down over those frames (repeatable)");
 
   CLI::App* saveCommand = app.add_subcommand("save", "read and write save files");
   saveCommand->require_subcommand(1);

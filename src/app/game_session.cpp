@@ -5,11 +5,14 @@
 
 #include "app/content_check.h"
 #include "platform/engine/asset_library.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
+#include "platform/render/visibility_system.h"
 #include "platform/ui/event_system.h"
 
 namespace topple::app {
 
-GameSession::GameSession(const SessionOptions& options) {
+GameSession::GameSession(SessionOptions options) {
   auto library = std::make_unique<AssetLibrary>(options.assetsDir);
   if (auto faults = checkContent(*library); !faults.empty()) throw ContentError(std::move(faults));
 
@@ -19,7 +22,11 @@ GameSession::GameSession(const SessionOptions& options) {
     throw std::runtime_error("cannot use the data folder " + options.dataDir.string() + ": " + error.message());
 
   engine_ = std::make_unique<Engine>(EngineSettings{options.dataDir, options.seed});
+  // Systems take their turns in the order they are added: input before the UI it feeds.
+  if (!options.input) options.input = std::make_unique<input::ScriptedInput>();
+  engine_->addSystem(std::make_unique<input::Input>(std::move(options.input)));
   engine_->addSystem(std::make_unique<ui::EventSystem>());
+  engine_->addSystem(std::make_unique<render::VisibilitySystem>());
   engine_->setContent(std::move(library));
   engine_->openScene(0);
 }

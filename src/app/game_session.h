@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/engine/engine.h"
+#include "platform/input/input_source.h"
 
 namespace topple::app {
 
@@ -12,6 +13,8 @@ struct SessionOptions {
   std::filesystem::path assetsDir;
   std::filesystem::path dataDir;
   std::uint64_t seed = 1;
+  // Where touches come from; none means no touches at all.
+  std::unique_ptr<input::InputSource> input;
 };
 
 // The game, set up on the real content: content checked, platform systems added, the first
@@ -19,7 +22,7 @@ struct SessionOptions {
 // std::runtime_error when the data folder cannot be made.
 class GameSession {
  public:
-  explicit GameSession(const SessionOptions& options);
+  explicit GameSession(SessionOptions options);
 
   Engine& engine() { return *engine_; }
   // Runs frames on a virtual clock at 60 frames per second.

@@ -18,9 +18,9 @@ bool writeDump(Engine& engine, const std::filesystem::path& file, std::ostream& 
 }
 }  // namespace
 
-int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostream& err) {
+int runHeadless(HeadlessRunOptions options, std::ostream& out, std::ostream& err) {
   try {
-    GameSession session(options.session);
+    GameSession session(std::move(options.session));
     session.runFrames(options.frames);
     session.quit();
     out << "ran " << options.frames << " frames (" << static_cast<double>(options.frames) * GameSession::frameTime

@@ -17,6 +17,6 @@ struct HeadlessRunOptions {
 
 // Runs the real frame loop on the real content on a virtual 60 fps clock, then the quit moment;
 // writes the final scene to the dump file when asked. Returns the process exit code.
-int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostream& err);
+int runHeadless(HeadlessRunOptions options, std::ostream& out, std::ostream& err);
 
 }  // namespace topple::app
