@@ -16,13 +16,14 @@ namespace topple::animation {
 // Plays one clip at a time on its object and the objects below it. The AnimationSystem advances
 // every enabled animator on an active object once per frame, after the work after all per-frame
 // work: by game time, so that a clip freezes while time is scaled to 0, or by unscaled time when
-// `unscaledTime` is set. A disabled animator holds where it is.
+// `unscaledTime` is set (a frame counts at most a third of a second either way). A disabled
+// animator holds where it is.
 //
 // Each frame the current clip's curves are written at the new time, then the events whose time
 // the advance reached fire in time order: an event at t fires once per pass, in the frame whose
 // advance reaches t (one at 0 on the first advance of a pass, one at the end in the frame that
-// reaches the end). A handler may start another clip, disable or destroy things; the rest of the
-// old clip's advance is then dropped.
+// reaches the end). Handlers may disable or destroy things (destruction waits for the end of the
+// frame); one that starts another clip on this animator drops the rest of the old clip's advance.
 class Animator : public Component {
  public:
   // A looping clip shorter than this plays once: a long frame must not run thousands of passes.
