@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/content_check.h"
+#include "platform/animation/animation_system.h"
 #include "platform/engine/asset_library.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
@@ -26,6 +27,7 @@ GameSession::GameSession(SessionOptions options) {
   if (!options.input) options.input = std::make_unique<input::ScriptedInput>();
   engine_->addSystem(std::make_unique<input::Input>(std::move(options.input)));
   engine_->addSystem(std::make_unique<ui::EventSystem>());
+  engine_->addSystem(std::make_unique<animation::AnimationSystem>());
   engine_->addSystem(std::make_unique<render::VisibilitySystem>());
   engine_->setContent(std::move(library));
   engine_->openScene(0);

@@ -56,6 +56,7 @@ class Animator : public Component {
   // pointer is relative to the component's record ("/clips/0/curves/1/property"), the file left
   // empty for the content check to fill in.
   std::vector<ContentFault> problems() const;
+  std::vector<ContentFault> contentFaults() const override { return problems(); }
 
   // One frame's advance; called by the AnimationSystem.
   void animate();

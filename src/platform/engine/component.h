@@ -3,7 +3,9 @@
 #include <memory>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
+#include "platform/engine/content_error.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/hooks.h"
 
@@ -40,6 +42,10 @@ class Component : public EngineObject {
   void startTask(Task task);
 
   virtual void visitFields(FieldVisitor&) {}
+  // What in the fields read from a file cannot work although every value has the right type
+  // (an unknown mesh name, a binding to an operation that does not exist). Each fault's pointer
+  // is relative to the component; the loader adds the file and the component's place in it.
+  virtual std::vector<ContentFault> contentFaults() const { return {}; }
 
   virtual void onCreate() {}
   virtual void onStart() {}

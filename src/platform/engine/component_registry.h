@@ -54,12 +54,15 @@ class ComponentRegistry {
   // The type registered under this name in files, or nullptr.
   const ComponentType* find(std::string_view name) const;
   // The type of T; a type that was never registered by name (one made in a test) is registered
-  // under its compiler name on first use.
+  // under its compiler name on first use, made unique: classes in different files' anonymous
+  // namespaces may share one.
   template <class T>
   const ComponentType& typeFor() {
     auto it = byType_.find(std::type_index(typeid(T)));
     if (it != byType_.end()) return *it->second;
-    return add<T>(typeid(T).name());
+    std::string name = typeid(T).name();
+    for (int n = 2; byName_.count(name) != 0; ++n) name = std::string(typeid(T).name()) + "#" + std::to_string(n);
+    return add<T>(std::move(name));
   }
 
   // T's name in files, without registering it (T may be an abstract base such as a collider).

@@ -245,6 +245,9 @@ void SceneBuilder::readFields() {
       else faults_.push_back({file_, p.pointer + "/enabled", "expected true or false"});
     }
   }
+  // Only now is every reference of the file resolved, which some of these checks follow.
+  for (const PendingFields& p : pending_)
+    for (const ContentFault& f : p.component->contentFaults()) faults_.push_back({file_, p.pointer + f.pointer, f.message});
   pending_.clear();
 }
 

@@ -22,6 +22,11 @@ void MeshFilter::setMesh(std::shared_ptr<const Mesh> mesh) {
   hold(std::move(mesh));
 }
 
+std::vector<ContentFault> MeshFilter::contentFaults() const {
+  if (isKnownMesh(meshName_)) return {};
+  return {{"", "/mesh", "unknown mesh \"" + meshName_ + "\": the built-in meshes are Box, Prism, Cylinder and Plane"}};
+}
+
 void MeshFilter::visitFields(FieldVisitor& v) {
   v("mesh", meshName_);
   // Only a reader changes the name. A dump or a clone's reference remapping visits too, and must

@@ -31,6 +31,7 @@ class MeshFilter : public Component {
   std::uint64_t meshStamp() const { return meshStamp_; }
 
   void visitFields(FieldVisitor& v) override;
+  std::vector<ContentFault> contentFaults() const override;
 
  private:
   void hold(std::shared_ptr<const Mesh> mesh);

@@ -22,6 +22,14 @@ void Button::onClick() {
   listeners_.invoke();
 }
 
+std::vector<ContentFault> Button::contentFaults() const {
+  std::vector<ContentFault> faults;
+  for (std::size_t i = 0; i < onClick_.size(); ++i)
+    if (auto problem = bindingProblem(onClick_[i]))
+      faults.push_back({"", "/onClick/" + std::to_string(i), *problem});
+  return faults;
+}
+
 void Button::visitFields(FieldVisitor& v) {
   Selectable::visitFields(v);
   v("onClick", onClick_);

@@ -30,6 +30,7 @@ class Button : public Selectable {
   static std::optional<std::string> bindingProblem(const Binding& binding);
 
   void visitFields(FieldVisitor& v) override;
+  std::vector<ContentFault> contentFaults() const override;
 
  protected:
   void onClick() override;

@@ -77,6 +77,14 @@ std::optional<std::string> Toggle::bindingProblem(const Binding& binding) {
   return passesValue(binding) ? binding.problemWith(boolArgIndex) : binding.problem();
 }
 
+std::vector<ContentFault> Toggle::contentFaults() const {
+  std::vector<ContentFault> faults;
+  for (std::size_t i = 0; i < onValueChanged_.size(); ++i)
+    if (auto problem = bindingProblem(onValueChanged_[i]))
+      faults.push_back({"", "/onValueChanged/" + std::to_string(i), *problem});
+  return faults;
+}
+
 void Toggle::visitFields(FieldVisitor& v) {
   Selectable::visitFields(v);
   v("isOn", isOn_);

@@ -48,6 +48,7 @@ class Toggle : public Selectable {
   static std::optional<std::string> bindingProblem(const Binding& binding);
 
   void visitFields(FieldVisitor& v) override;
+  std::vector<ContentFault> contentFaults() const override;
 
  protected:
   // A grouped toggle is switched on (a tab stays selected when tapped again); a free one flips.

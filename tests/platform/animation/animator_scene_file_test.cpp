@@ -72,6 +72,9 @@ TEST_F(AnimatorSceneFileTest, MisshapenClipsAreFaultsOfTheFile) {
     {"name": "FadeOut", "speed": 2, "curves": [{"property": "image.color.a", "keys": [[0, 0], [1]]}],
      "events": [{"time": "end"}]}]}]}]})");
   const std::string at = "/objects/0/components/0/clips/0";
+  // The shape faults come first; what the clip then cannot play follows them.
+  ASSERT_GE(faults.size(), 3u);
+  faults.resize(3);
   EXPECT_EQ(faults, (std::vector<ContentFault>{
                         {"fade.json", at + "/curves/0/keys/1", "expected an array of 2 numbers, found [1]"},
                         {"fade.json", at + "/events/0/time", "expected a number, found \"end\""},
@@ -79,9 +82,9 @@ TEST_F(AnimatorSceneFileTest, MisshapenClipsAreFaultsOfTheFile) {
                     }));
 }
 
-// What reads well but cannot play as written; the content check reports these with the file.
+// What reads well but cannot play as written: faults of the file, at the component's place.
 TEST_F(AnimatorSceneFileTest, ClipsThatCannotPlayAsWrittenAreReportedWithWhere) {
-  const std::vector<SceneObject*> roots = build(R"({"objects": [
+  build(R"({"objects": [
     {"name": "Fade", "components": [
       {"type": "AnimationProbe"},
       {"type": "Animator", "clips": [
@@ -97,10 +100,13 @@ TEST_F(AnimatorSceneFileTest, ClipsThatCannotPlayAsWrittenAreReportedWithWhere) 
            {"time": 0.5, "component": "AnimationProbe", "operation": "Count"}]},
         {"name": "Spin", "trigger": "FadeOut", "loop": true}]}],
      "children": [{"name": "Label", "components": [{"type": "Text"}]}]}]})");
-  ASSERT_TRUE(faults.empty()) << faults.front().describe();
+  const std::string component = "/objects/0/components/1";
   std::vector<std::string> found;
-  for (const ContentFault& f : roots[0]->getComponent<Animator>()->problems())
-    found.push_back(f.pointer + ": " + f.message);
+  for (const ContentFault& f : faults) {
+    EXPECT_EQ(f.file, "fade.json");
+    EXPECT_EQ(f.pointer.rfind(component, 0), 0u) << f.pointer;
+    found.push_back(f.pointer.substr(component.size()) + ": " + f.message);
+  }
   const std::string clip = "/clips/0";
   EXPECT_EQ(found, (std::vector<std::string>{
                        clip + "/curves/0/property: unknown property \"image.colour.a\" (" +

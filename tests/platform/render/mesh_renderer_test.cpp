@@ -72,7 +72,10 @@ TEST_F(MeshRendererTest, FilesNameBuiltInMeshesAndClonesKeepAMeshSetInCode) {
       engine, "scene.json", [](const std::string&) { return nullptr; },
       [](const std::string&) { return true; });
   const std::vector<SceneObject*> roots = builder.buildScene(document);
-  ASSERT_TRUE(builder.faults().empty()) << builder.faults().front().describe();
+  ASSERT_EQ(builder.faults().size(), 1u);
+  EXPECT_EQ(builder.faults()[0].describe(),
+            "scene.json: /objects/1/components/0/mesh: unknown mesh \"Sphere\": the built-in meshes are Box, Prism, "
+            "Cylinder and Plane");
   engine.attach(roots);
 
   const MeshFilter& bullet = *roots[0]->getComponent<MeshFilter>();
