@@ -174,5 +174,19 @@ TEST_F(ToppleCommandTest, CheckPassesOnTheRealContentAndNamesEachFaultOfBrokenCo
   EXPECT_FALSE(std::filesystem::exists(data / "main.kvs")) << "nothing runs on broken content";
 }
 
+TEST_F(ToppleCommandTest, TheSameSeedAndTouchesGiveTheSameFinalScene) {
+  const std::string touches = "--seed 7 --frames 120 --tap 10:360:640 --hold 30-90:200:900";
+  std::vector<std::string> dumps;
+  for (const char* name : {"first.json", "second.json"}) {
+    TempFolder fresh;
+    const Outcome run = topple("run --headless " + touches + " --data-dir " + fresh.path().string() + " --dump " +
+                               (scratch / name).string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    dumps.push_back(readFile(scratch / name));
+  }
+  EXPECT_FALSE(dumps[0].empty());
+  EXPECT_EQ(dumps[0], dumps[1]);
+}
+
 }  // namespace
 }  // namespace topple
