@@ -1,0 +1,25 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+namespace topple {
+
+// The Bullet objects of one physics world, declared in the order they depend on each other. A
+// fresh one per scene keeps runs deterministic (an emptied, reused world is not).
+struct BulletWorld {
+  BulletWorld();
+  // Drops every broadphase pair in one pass first: Bullet's own teardown cleans the pair cache
+  // once per object, which costs the number of objects times the number of pairs.
+  ~BulletWorld();
+  BulletWorld(const BulletWorld&) = delete;
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  // The other end of joints connected to the world. Never added to the world.
+  btRigidBody fixedBody{0.0f, nullptr, nullptr};
+};
+
+}  // namespace topple
