@@ -10,7 +10,10 @@
 
 #include <glm/glm.hpp>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/engine.h"
+#include "platform/engine/field_reader.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact.h"
@@ -71,6 +74,23 @@ class PhysicsTest : public testing::Test {
     box->addComponent<BoxCollider>();
     if (listening) box->addComponent<ContactListener>();
     return box;
+  }
+
+  // Sets a component's fields as a scene file would (a reference names a root object); the test
+  // fails on any fault.
+  template <class C>
+  C* configure(C* component, const nlohmann::json& fields) {
+    std::vector<ContentFault> faults;
+    auto rootNamed = [this](const std::string& name) -> SceneObject* {
+      for (SceneObject* root : engine.roots())
+        if (root->name() == name) return root;
+      return nullptr;
+    };
+    FieldReader reader(fields, "test", "", rootNamed, faults);
+    component->visitFields(reader);
+    reader.reportUnknownKeys("test component");
+    EXPECT_TRUE(faults.empty()) << faults.front().describe();
+    return component;
   }
 
   // Runs frames of one physics step each.
