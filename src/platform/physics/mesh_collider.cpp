@@ -4,10 +4,9 @@
 #include <LinearMath/btConvexHullComputer.h>
 
 #include "platform/engine/component_registry.h"
-#include "platform/engine/field_visitor.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
-#include "platform/mesh/mesh.h"
+#include "platform/render/mesh_filter.h"
 
 namespace topple {
 namespace {
@@ -21,20 +20,21 @@ constexpr float shrinkClamp = 0.25f;
 
 }  // namespace
 
-void MeshCollider::visitFields(FieldVisitor& v) {
-  Collider::visitFields(v);
-  v("mesh", mesh_);
+std::vector<ContentFault> MeshCollider::contentFaults() const {
+  if (object().getComponent<render::MeshFilter>() != nullptr) return {};
+  return {{"", "", "a MeshCollider takes its hull from a MeshFilter on the same object, and there is none"}};
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::makeShape() const {
-  const std::shared_ptr<const Mesh> mesh = builtinMesh(mesh_);
-  if (!mesh || mesh->vertices.empty()) {
-    log::error(object().path() + ": MeshCollider: no mesh named \"" + mesh_ + "\"");
+  const auto* filter = object().getComponent<render::MeshFilter>();
+  const Mesh* mesh = filter != nullptr ? filter->mesh().get() : nullptr;
+  if (mesh == nullptr || mesh->vertices.empty()) {
+    log::error(object().path() + ": MeshCollider: no mesh to take a hull from (it needs a MeshFilter with a mesh)");
     return nullptr;
   }
   btConvexHullComputer hull;
-  hull.compute(&mesh->vertices[0].x, static_cast<int>(sizeof(glm::vec3)),
-               static_cast<int>(mesh->vertices.size()), hullMargin, shrinkClamp);
+  hull.compute(&mesh->vertices[0].x, static_cast<int>(sizeof(glm::vec3)), static_cast<int>(mesh->vertices.size()),
+               hullMargin, shrinkClamp);
   auto shape = std::make_unique<btConvexHullShape>();
   for (int i = 0; i < hull.vertices.size(); ++i) shape->addPoint(hull.vertices[i], false);
   shape->recalcLocalAabb();

@@ -4,15 +4,24 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/log.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_test_fixture.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/render/mesh_filter.h"
 
 namespace topple::physicstest {
 namespace {
 
 using ColliderTest = PhysicsTest;
+
+std::function<void(ColliderTest&, SceneObject*)> meshCollider(const char* mesh) {
+  return [mesh](ColliderTest& t, SceneObject* o) {
+    t.configure(o->addComponent<render::MeshFilter>(), {{"mesh", mesh}});
+    o->addComponent<MeshCollider>();
+  };
+}
 
 TEST_F(ColliderTest, EachShapeRestsOnTheFloorAtItsOwnHeight) {
   struct Case {
@@ -51,10 +60,8 @@ TEST_F(ColliderTest, EachShapeRestsOnTheFloorAtItsOwnHeight) {
          t.configure(o->addComponent<CapsuleCollider>(), {{"radius", 0.25}, {"height", 3.0}, {"direction", 0}});
        },
        0.25f},
-      {"convex hull of the box mesh, margin included", [](ColliderTest&, SceneObject* o) { o->addComponent<MeshCollider>(); },
-       0.5f},
-      {"convex hull of the prism mesh",
-       [](ColliderTest& t, SceneObject* o) { t.configure(o->addComponent<MeshCollider>(), {{"mesh", "Prism"}}); }, 0.5f},
+      {"convex hull of the box mesh, margin included", meshCollider("Box"), 0.5f},
+      {"convex hull of the prism mesh", meshCollider("Prism"), 0.5f},
   };
   floor();
   std::vector<SceneObject*> objects;
@@ -68,6 +75,27 @@ TEST_F(ColliderTest, EachShapeRestsOnTheFloorAtItsOwnHeight) {
   steps(150);
   for (std::size_t i = 0; i < cases.size(); ++i)
     EXPECT_NEAR(objects[i]->position().y, cases[i].restingY, 0.01f) << cases[i].name;
+}
+
+TEST_F(ColliderTest, AMeshColliderWithoutAMeshFilterIsAFaultOfItsFileAndTakesNoPart) {
+  floor();
+  SceneObject* object = engine.createObject("Hull");
+  object->setPosition({0.0f, 2.0f, 0.0f});
+  object->addComponent<Rigidbody>();
+  auto* collider = object->addComponent<MeshCollider>();
+  const auto faults = collider->contentFaults();
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].message.find("MeshFilter"), std::string::npos);
+  std::vector<std::string> said;
+  const log::Sink previous = log::setSink([&](log::Level, std::string_view line) { said.emplace_back(line); });
+  steps(100);
+  log::setSink(previous);
+  EXPECT_LT(object->position().y, -5.0f) << "a body without a shape falls through";
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].rfind("Hull: MeshCollider:", 0), 0u) << said[0];
+
+  object->addComponent<render::MeshFilter>();
+  EXPECT_TRUE(collider->contentFaults().empty());
 }
 
 TEST_F(ColliderTest, ChangingTheScaleReshapesTheCollider) {
