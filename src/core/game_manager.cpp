@@ -1,9 +1,12 @@
 #include "core/game_manager.h"
 
+#include <array>
 #include <charconv>
 
 #include "core/save_load_cache.h"
 #include "core/scene_helpers.h"
+#include "platform/ads/ad_properties.h"
+#include "platform/ads/ad_service.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_visitor.h"
@@ -25,7 +28,20 @@ bool nameIsLevel(const std::string& name, std::int32_t level) {
   return error == std::errc() && end == name.data() + name.size() && value == level;
 }
 
+// Compared with ad_page in this order; each screen adds its entry once it exists: "skin" (the
+// shop's get_skin), then "aim", "con", "coin" and "diamond" (the pre-level screen controller's
+// get_ad_aim, get_ad_con, get_ad_coin, get_ad_diamond).
+constexpr std::array<GameManager::RewardEntry, 0> rewards{};
+
 }  // namespace
+
+std::span<const GameManager::RewardEntry> GameManager::rewardTable() { return rewards; }
+
+GameManager::RewardTarget GameManager::rewardTargetFor(std::string_view page, std::span<const RewardEntry> table) {
+  for (const RewardEntry& entry : table)
+    if (entry.page == page) return entry.target;
+  return nullptr;
+}
 
 void GameManager::visitFields(FieldVisitor& v) {
   v("bsl", bsl);
@@ -46,6 +62,9 @@ void GameManager::visitFields(FieldVisitor& v) {
   v("level_text2", level_text2);
   v("health", health);
   v("last_object_damage", last_object_damage);
+  v("appID", appID);
+  v("interstitialID", interstitialID);
+  v("videoID", videoID);
   v("main_coin", main_coin);
   v("main_diamond", main_diamond);
   v("skinsmenu", skinsmenu);
@@ -55,13 +74,64 @@ void GameManager::visitFields(FieldVisitor& v) {
   v("current_stage", current_stage);
   v("levels", levels);
   v("first_run", first_run);
+  v("ad_page", ad_page);
 }
 
 void GameManager::onCreate() {
+  initVantel();
+  if (ad) {
+    ad->loadInterstitial(interstitialID);
+    ad->loadRewardedVideo(videoID);
+  }
   first_run = true;
   if (!singleton) singleton = this;
   else if (singleton.get() != this) engine().destroy(&object());
   resumePlayClock(engine());
+}
+
+void GameManager::initVantel() {
+  ads::AdService* service = engine().system<ads::AdService>();
+  // An engine without the service (a tool, a test of other parts) shows no adverts.
+  if (service == nullptr) return;
+  const ads::AdIds& ids = service->settings().ids;
+  appID = ids.appId;
+  interstitialID = ids.interstitialId;
+  videoID = ids.videoId;
+  const ads::AdProperties properties;
+  ad = service->sharedInstance();
+  // The client outlives every scene and keeps its handlers: each holds a Ref, not this manager.
+  const Ref<GameManager> self(this);
+  ad->addInterstitialEventHandler([self](const std::string& eventName, const std::string& msg) {
+    if (GameManager* manager = self.get()) manager->onInterstitialEvent(eventName, msg);
+  });
+  ad->addRewardedVideoEventHandler([self](const std::string& eventName, const std::string& msg) {
+    if (GameManager* manager = self.get()) manager->onRewardedVideoEvent(eventName, msg);
+  });
+  ad->initialize(properties);
+}
+
+void GameManager::onInterstitialEvent(const std::string& eventName, const std::string&) {
+  if (eventName == ads::AdClient::loadFailedEvent || eventName == ads::AdClient::closedEvent)
+    ad->loadInterstitial(interstitialID);
+}
+
+void GameManager::onRewardedVideoEvent(const std::string& eventName, const std::string&) {
+  if (eventName == ads::AdClient::loadFailedEvent || eventName == ads::AdClient::closedEvent) {
+    ad->loadRewardedVideo(videoID);
+  } else if (eventName == ads::AdClient::rewardedEvent) {
+    // ad_page stays as it is: the next request sets it again.
+    if (RewardTarget target = rewardTargetFor(ad_page, rewardTable())) target(*this);
+  }
+}
+
+void GameManager::requestRewardedVideo(const std::string& pageWord) {
+  if (!ad) return;
+  if (ad->isRewardedVideoReady()) {
+    ad_page = pageWord;
+    ad->showRewardedVideo();
+  } else {
+    ad->loadRewardedVideo(videoID);
+  }
 }
 
 void GameManager::onStart() {

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
+#include "platform/ads/ad_client.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
 
@@ -11,10 +15,25 @@ namespace topple {
 // The one shared state of play: whether a level run has started or ended, the shooter's health,
 // the in-memory coin and diamond totals, the saved level position and selection, and the screens
 // and labels that other components switch. Reached through `singleton`.
+//
+// It also runs the adverts (docs/ads.md): at creation it sets up the shared advertising client,
+// then keeps one interstitial and one rewarded video loading, loading again after every failure
+// and every closed advert, and pays a watched rewarded video to the screen named in ad_page.
 class GameManager : public Component {
  public:
   // The shared instance; empty once its object is gone, so the next scene's manager takes over.
   static Ref<GameManager> singleton;
+
+  // What a watched rewarded video pays: the screen whose page word ad_page holds.
+  using RewardTarget = void (*)(GameManager&);
+  struct RewardEntry {
+    std::string_view page;
+    RewardTarget target;
+  };
+  // The reward table the game pays from, in the order ad_page is compared with its pages.
+  static std::span<const RewardEntry> rewardTable();
+  // The target of the first entry whose page is exactly `page`, or nullptr.
+  static RewardTarget rewardTargetFor(std::string_view page, std::span<const RewardEntry> table);
 
   Ref<SceneObject> bsl;
   Ref<SceneObject> diamond_text;
@@ -34,6 +53,10 @@ class GameManager : public Component {
   Ref<SceneObject> level_text2;
   float health = 1.0f;
   std::string last_object_damage;
+  // The configured advertising ids: creation replaces whatever the scene placed here.
+  std::string appID;
+  std::string interstitialID;
+  std::string videoID;
   std::int32_t main_coin = 0;
   std::int32_t main_diamond = 0;
   Ref<SceneObject> skinsmenu;
@@ -43,9 +66,22 @@ class GameManager : public Component {
   std::int32_t current_stage = 0;
   Ref<SceneObject> levels;
   bool first_run = false;
+  // The advertising client's shared instance; empty in an engine without an ads::AdService.
+  std::shared_ptr<ads::AdClient> ad;
+  // The page word of the screen that asked for the rewarded video now showing.
+  std::string ad_page;
 
   void StartGame(bool flag);
   void EndGame(std::int32_t type);
+
+  // Takes the configured ids and the shared client, adds this manager's event handlers and
+  // initialises the client. The handlers hold a Ref: once this manager is gone they do nothing.
+  void initVantel();
+  void onInterstitialEvent(const std::string& eventName, const std::string& msg);
+  void onRewardedVideoEvent(const std::string& eventName, const std::string& msg);
+  // What a screen's reward button does: shows the rewarded video for `pageWord` when one is
+  // ready, else only asks for one to load.
+  void requestRewardedVideo(const std::string& pageWord);
 
   void visitFields(FieldVisitor& v) override;
   void onCreate() override;

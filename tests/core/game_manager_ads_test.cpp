@@ -1,0 +1,234 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/game_manager.h"
+#include "core/game_scene_fixture.h"
+#include "platform/ads/ad_service.h"
+
+namespace topple {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ads::AdKind;
+using State = ads::SimulatedAdNetwork::State;
+using testing_support::GameScenes;
+using testing_support::saveBeforeStart;
+using testing_support::TempFolder;
+
+// Writes down every call the game manager makes, with what ad_page held when a video was shown.
+class RecordingClient final : public ads::AdClient {
+ public:
+  explicit RecordingClient(const GameManager& manager) : manager_(manager) {}
+
+  std::vector<std::string> calls;
+  bool videoReady = false;
+
+  void addInterstitialEventHandler(ads::AdEventHandler) override { calls.push_back("addInterstitialEventHandler"); }
+  void addRewardedVideoEventHandler(ads::AdEventHandler) override { calls.push_back("addRewardedVideoEventHandler"); }
+  void initialize(const ads::AdProperties&) override { calls.push_back("initialize"); }
+  void loadInterstitial(const std::string& unitId) override { calls.push_back("loadInterstitial " + unitId); }
+  bool isInterstitialReady() const override { return false; }
+  void showInterstitial() override { calls.push_back("showInterstitial"); }
+  void loadRewardedVideo(const std::string& unitId) override { calls.push_back("loadRewardedVideo " + unitId); }
+  bool isRewardedVideoReady() const override { return videoReady; }
+  void showRewardedVideo() override { calls.push_back("showRewardedVideo for " + manager_.ad_page); }
+
+ private:
+  const GameManager& manager_;
+};
+
+const char* const pageWords[] = {"skin", "aim", "con", "coin", "diamond"};
+
+class GameManagerAdsTest : public ::testing::Test {
+ protected:
+  // An engine with the ad service, its ids "app-x", "inter-x" and "video-x", showing stage 0.
+  GameManager& open(ads::SimulationSettings simulation, int scenes = 1) {
+    engine = std::make_unique<Engine>(EngineSettings{folder.path(), 1});
+    service = &engine->addSystem(
+        std::make_unique<ads::AdService>(ads::AdSettings{{"app-x", "inter-x", "video-x"}, simulation}));
+    engine->setContent(std::make_unique<GameScenes>(scenes, 2));
+    engine->openScene(0);
+    return manager();
+  }
+  GameManager& manager() { return *GameManager::singleton.get(); }
+  ads::SimulatedAdNetwork& network() { return service->network(); }
+  // The manager's client swapped for a recorder, once creation is over.
+  RecordingClient& record(GameManager& gm) {
+    auto client = std::make_shared<RecordingClient>(gm);
+    gm.ad = client;
+    return *client;
+  }
+
+  TempFolder folder;
+  std::unique_ptr<Engine> engine;
+  ads::AdService* service = nullptr;
+};
+
+TEST_F(GameManagerAdsTest, CreationTakesTheConfiguredIdsOverTheSceneAndStartsBothLoads) {
+  engine = std::make_unique<Engine>(EngineSettings{folder.path(), 1});
+  service = &engine->addSystem(std::make_unique<ads::AdService>(
+      ads::AdSettings{{"app-x", "inter-x", "video-x"}, {.loadDelaySeconds = 1.0}}));
+  SceneObject* placed = engine->createStaged("GameManager");
+  auto* gm = static_cast<GameManager*>(engine->stageComponent(
+      placed, std::make_unique<GameManager>(), ComponentRegistry::instance().typeFor<GameManager>()));
+  gm->appID = gm->interstitialID = gm->videoID = "from-the-scene";
+  engine->attach({placed});
+
+  EXPECT_EQ(gm->appID, "app-x");
+  EXPECT_EQ(gm->interstitialID, "inter-x");
+  EXPECT_EQ(gm->videoID, "video-x");
+  EXPECT_EQ(gm->ad, service->sharedInstance());
+  EXPECT_EQ(gm->ad_page, "");
+  EXPECT_TRUE(gm->first_run);
+  EXPECT_EQ(network().state(AdKind::Interstitial), State::Loading);
+  EXPECT_EQ(network().unitId(AdKind::Interstitial), "inter-x");
+  EXPECT_EQ(network().state(AdKind::RewardedVideo), State::Loading);
+  EXPECT_EQ(network().unitId(AdKind::RewardedVideo), "video-x");
+}
+
+TEST_F(GameManagerAdsTest, EveryFailedLoadIsRetriedAtOnce) {
+  open({.loadDelaySeconds = 1.0, .failureRate = 1.0});
+  for (int failure = 0; failure < 2; ++failure) {
+    engine->runFrame(1.0f);
+    EXPECT_EQ(network().state(AdKind::Interstitial), State::Loading) << failure;
+    EXPECT_EQ(network().unitId(AdKind::Interstitial), "inter-x") << failure;
+    EXPECT_EQ(network().state(AdKind::RewardedVideo), State::Loading) << failure;
+    EXPECT_EQ(network().unitId(AdKind::RewardedVideo), "video-x") << failure;
+  }
+}
+
+TEST_F(GameManagerAdsTest, EveryClosedAdvertIsFollowedByTheNextLoadAndThePageStays) {
+  GameManager& gm = open({.loadDelaySeconds = 0.5});
+  engine->runFrame(0.5f);
+  ASSERT_TRUE(network().isInterstitialReady());
+  ASSERT_TRUE(network().isRewardedVideoReady());
+  gm.requestRewardedVideo("coin");
+  network().showInterstitial();
+  EXPECT_EQ(network().state(AdKind::RewardedVideo), State::Showing);
+  engine->runFrame(1.0f / 60);
+  EXPECT_EQ(network().state(AdKind::RewardedVideo), State::Loading) << "closed, so loading the next";
+  EXPECT_EQ(network().state(AdKind::Interstitial), State::Loading);
+  EXPECT_EQ(gm.ad_page, "coin") << "a reward does not clear the page";
+}
+
+TEST_F(GameManagerAdsTest, HandlersAnswerLoadFailuresAndClosesOnlyForTheirKind) {
+  struct Case {
+    bool video;
+    std::string_view event;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {false, ads::AdClient::loadFailedEvent, {"loadInterstitial inter-x"}},
+      {false, ads::AdClient::closedEvent, {"loadInterstitial inter-x"}},
+      {false, ads::AdClient::rewardedEvent, {}},
+      {false, "AdShown", {}},
+      {true, ads::AdClient::loadFailedEvent, {"loadRewardedVideo video-x"}},
+      {true, ads::AdClient::closedEvent, {"loadRewardedVideo video-x"}},
+      {true, ads::AdClient::rewardedEvent, {}},
+      {true, "adclosed", {}},
+  };
+  GameManager& gm = open({});
+  for (const Case& c : cases) {
+    RecordingClient& client = record(gm);
+    if (c.video) gm.onRewardedVideoEvent(std::string(c.event), "message");
+    else gm.onInterstitialEvent(std::string(c.event), "message");
+    EXPECT_EQ(client.calls, c.calls) << (c.video ? "video " : "interstitial ") << c.event;
+  }
+}
+
+TEST_F(GameManagerAdsTest, ARequestShowsAReadyVideoForThePageElseOnlyAsksForALoad) {
+  GameManager& gm = open({});
+  RecordingClient& client = record(gm);
+  gm.requestRewardedVideo("aim");
+  EXPECT_THAT(client.calls, ElementsAre("loadRewardedVideo video-x"));
+  EXPECT_EQ(gm.ad_page, "") << "not ready: the page is not taken";
+
+  client.calls.clear();
+  client.videoReady = true;
+  gm.requestRewardedVideo("aim");
+  EXPECT_THAT(client.calls, ElementsAre("showRewardedVideo for aim")) << "the page is set before the show";
+  EXPECT_EQ(gm.ad_page, "aim");
+}
+
+TEST_F(GameManagerAdsTest, NoScreenIsPaidYetAndThePageMustMatchExactlyInTableOrder) {
+  for (const char* word : pageWords) EXPECT_EQ(GameManager::rewardTargetFor(word, GameManager::rewardTable()), nullptr) << word;
+  EXPECT_EQ(GameManager::rewardTargetFor("", GameManager::rewardTable()), nullptr);
+
+  static std::string paid;
+  using Entry = GameManager::RewardEntry;
+  const Entry table[] = {
+      {"skin", [](GameManager&) { paid = "skin"; }},
+      {"coin", [](GameManager&) { paid = "first coin"; }},
+      {"coin", [](GameManager&) { paid = "second coin"; }},
+  };
+  GameManager& gm = open({});
+  auto pay = [&](std::string_view page) {
+    paid.clear();
+    if (auto target = GameManager::rewardTargetFor(page, table)) target(gm);
+    return paid;
+  };
+  EXPECT_EQ(pay("coin"), "first coin");
+  EXPECT_EQ(pay("skin"), "skin");
+  for (std::string_view other : {"", "Coin", "coin ", "co", "diamond"}) EXPECT_EQ(pay(other), "") << other;
+}
+
+TEST_F(GameManagerAdsTest, AWatchedVideoForAPageWordChangesNothingYet) {
+  GameManager& gm = open({});
+  engine->runFrame(1.0f / 60);
+  for (const char* word : pageWords) {
+    RecordingClient& client = record(gm);
+    gm.ad_page = word;
+    const std::int32_t coins = gm.main_coin, diamonds = gm.main_diamond;
+    gm.onRewardedVideoEvent(std::string(ads::AdClient::rewardedEvent), "");
+    EXPECT_THAT(client.calls, IsEmpty()) << word;
+    EXPECT_EQ(gm.ad_page, word);
+    EXPECT_EQ(gm.main_coin, coins) << word;
+    EXPECT_EQ(gm.main_diamond, diamonds) << word;
+  }
+}
+
+TEST_F(GameManagerAdsTest, HandlersOfManagersThatAreGoneDoNothing) {
+  // Stage 0's manager loads the saved stage 1 at the end of the first frame; stage 1's manager
+  // adds its own handlers, and then its object is destroyed too.
+  saveBeforeStart(folder, {{"current_stage", 1}});
+  open({.loadDelaySeconds = 1.0, .failureRate = 1.0}, 2);
+  Ref<GameManager> first = GameManager::singleton;
+  engine->runFrame(1.0f / 60);
+  ASSERT_FALSE(first);
+  ASSERT_EQ(engine->activeSceneIndex(), 1);
+  Ref<GameManager> second = GameManager::singleton;
+  ASSERT_TRUE(second);
+  engine->destroy(&second.get()->object());
+  engine->runFrame(1.0f / 60);
+  ASSERT_FALSE(second);
+
+  engine->runFrame(1.0f);
+  EXPECT_EQ(network().state(AdKind::Interstitial), State::Empty) << "no handler asked for another load";
+  EXPECT_EQ(network().state(AdKind::RewardedVideo), State::Empty);
+}
+
+TEST_F(GameManagerAdsTest, TheManagerOfALoadedSceneKeepsTheAdvertsLoading) {
+  saveBeforeStart(folder, {{"current_stage", 1}});
+  open({.loadDelaySeconds = 1.0, .failureRate = 1.0}, 2);
+  engine->runFrame(1.0f / 60);
+  ASSERT_EQ(engine->activeSceneIndex(), 1);
+  engine->runFrame(1.0f);
+  EXPECT_EQ(network().state(AdKind::Interstitial), State::Loading);
+  EXPECT_EQ(network().state(AdKind::RewardedVideo), State::Loading);
+}
+
+TEST(GameManagerWithoutAds, AnEngineWithoutTheAdServiceShowsNoAdverts) {
+  TempFolder folder;
+  Engine engine(EngineSettings{folder.path(), 1});
+  auto* gm = engine.createObject("GameManager")->addComponent<GameManager>();
+  EXPECT_EQ(gm->ad, nullptr);
+  gm->requestRewardedVideo("coin");
+  EXPECT_EQ(gm->ad_page, "");
+}
+
+}  // namespace
+}  // namespace topple
