@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "app/content_check.h"
+#include "platform/ads/ad_service.h"
+#include "platform/ads/ad_settings.h"
 #include "platform/animation/animation_system.h"
 #include "platform/engine/asset_library.h"
 #include "platform/input/input.h"
@@ -16,6 +18,8 @@ namespace topple::app {
 GameSession::GameSession(SessionOptions options) {
   auto library = std::make_unique<AssetLibrary>(options.assetsDir);
   if (auto faults = checkContent(*library); !faults.empty()) throw ContentError(std::move(faults));
+  // Throws ads::AdSettingsError naming the file or variable, which stops the run like bad content.
+  ads::AdSettings adSettings = ads::loadAdSettings(options.assetsDir / "ads.json");
 
   std::error_code error;
   std::filesystem::create_directories(options.dataDir, error);
@@ -27,6 +31,8 @@ GameSession::GameSession(SessionOptions options) {
   if (!options.input) options.input = std::make_unique<input::ScriptedInput>();
   engine_->addSystem(std::make_unique<input::Input>(std::move(options.input)));
   engine_->addSystem(std::make_unique<ui::EventSystem>());
+  // Advert events reach the game in the input phase, after this frame's clicks.
+  engine_->addSystem(std::make_unique<ads::AdService>(std::move(adSettings)));
   engine_->addSystem(std::make_unique<animation::AnimationSystem>());
   engine_->addSystem(std::make_unique<render::VisibilitySystem>());
   engine_->setContent(std::move(library));
