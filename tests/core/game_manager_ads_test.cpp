@@ -155,7 +155,8 @@ TEST_F(GameManagerAdsTest, ARequestShowsAReadyVideoForThePageElseOnlyAsksForALoa
 }
 
 TEST_F(GameManagerAdsTest, NoScreenIsPaidYetAndThePageMustMatchExactlyInTableOrder) {
-  for (const char* word : pageWords) EXPECT_EQ(GameManager::rewardTargetFor(word, GameManager::rewardTable()), nullptr) << word;
+  for (const char* word : pageWords)
+    EXPECT_EQ(GameManager::rewardTargetFor(word, GameManager::rewardTable()), nullptr) << word;
   EXPECT_EQ(GameManager::rewardTargetFor("", GameManager::rewardTable()), nullptr);
 
   static std::string paid;
