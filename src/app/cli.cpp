@@ -8,6 +8,8 @@
 #include "app/headless_run.h"
 #include "app/paths.h"
 #include "app/save_tool.h"
+#include "platform/ads/ad_settings.h"
+#include "platform/ads/ad_settings_error.h"
 #include "platform/input/input_script_error.h"
 #include "platform/input/scripted_input.h"
 
@@ -46,14 +48,28 @@ std::unique_ptr<input::ScriptedInput> scriptedInput(const Arguments& a) {
   return script;
 }
 
-int check(const Arguments& a) {
+// The advertising settings beside the content, as a session would read them.
+bool checkAdSettings(const std::filesystem::path& assets) {
   try {
-    AssetLibrary library(a.assets.empty() ? defaultAssetsDir() : std::filesystem::path(a.assets));
+    ads::loadAdSettings(assets / "ads.json");
+    return true;
+  } catch (const ads::AdSettingsError& e) {
+    std::cout << e.what() << "\n";
+    return false;
+  }
+}
+
+int check(const Arguments& a) {
+  const std::filesystem::path assets = a.assets.empty() ? defaultAssetsDir() : std::filesystem::path(a.assets);
+  try {
+    AssetLibrary library(assets);
     const auto faults = checkContent(library);
     for (const auto& f : faults) std::cout << f.describe() << "\n";
-    if (faults.empty()) std::cout << "content is sound: " << library.sceneCount() << " scenes, "
-                                  << library.resourcePaths().size() << " resources\n";
-    return faults.empty() ? 0 : 1;
+    const bool adsSound = checkAdSettings(assets);
+    if (faults.empty() && adsSound)
+      std::cout << "content is sound: " << library.sceneCount() << " scenes, " << library.resourcePaths().size()
+                << " resources\n";
+    return faults.empty() && adsSound ? 0 : 1;
   } catch (const ContentError& e) {
     std::cout << e.what() << "\n";
     return 1;

@@ -18,8 +18,9 @@ struct SessionOptions {
 };
 
 // The game, set up on the real content: content checked, platform systems added, the first
-// scene of the build list opened. Throws ContentError when the content is not sound and
-// std::runtime_error when the data folder cannot be made.
+// scene of the build list opened. Throws ContentError when the content is not sound,
+// ads::AdSettingsError when the advertising settings are not, and std::runtime_error when the
+// data folder cannot be made.
 class GameSession {
  public:
   explicit GameSession(SessionOptions options);

@@ -161,11 +161,15 @@ TEST_F(ToppleCommandTest, CheckPassesOnTheRealContentAndNamesEachFaultOfBrokenCo
   scene["objects"][1]["components"][0]["health"] = "full";
   scene["objects"][1]["components"][0]["bsl"] = "#nowhere";
   writeFile(assets / "scenes/stage1.json", scene.dump(2));
+  auto ads = nlohmann::json::parse(readFile(assets / "ads.json"));
+  ads["simulation"]["failureRate"] = 2;
+  writeFile(assets / "ads.json", ads.dump(2));
 
   const Outcome broken = topple("check --assets " + assets.string());
   EXPECT_EQ(broken.exitCode, 1);
   EXPECT_THAT(broken.out, HasSubstr("scenes/stage1.json: /objects/1/components/0/health: expected a number"));
   EXPECT_THAT(broken.out, HasSubstr("scenes/stage1.json: /objects/1/components/0/bsl: dangling reference"));
+  EXPECT_THAT(broken.out, HasSubstr("ads.json: /simulation/failureRate"));
 
   const Outcome refused = topple("run --headless --frames 1 --assets " + assets.string() + " --data-dir " +
                                  data.path().string());
