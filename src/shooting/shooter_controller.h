@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/engine_object.h"
+
+namespace topple {
+
+class Collider;
+class SceneObject;
+
+// Keeps its object at least minCamDistance ahead of the main camera along Z and records the
+// course objects whose trigger volumes it enters. The follower only ever pushes forward, so a
+// shrinking minCamDistance (the firing recoil) lets the camera close in instead of pulling back.
+class ShooterController : public Component {
+ public:
+  float minCamDistance = 0.0f;
+  // Course objects met on trigger entry, in order, duplicates kept; entries may be gone.
+  std::vector<Ref<SceneObject>> go;
+
+  void visitFields(FieldVisitor& v) override;
+  void onLateFrame() override;
+  void onTriggerEnter(Collider& other) override;
+};
+
+}  // namespace topple
