@@ -1,0 +1,240 @@
+#include "shooting/fire.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/game_manager.h"
+#include "core/save_load_cache.h"
+#include "flow/before_start_level_screen_controller.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/field_visitor.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/raycast_hit.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "shooting/shooter_controller.h"
+
+namespace topple {
+namespace {
+
+const ComponentRegistration<Fire> registration("Fire");
+
+constexpr glm::vec3 vertical{0.0f, 1.0f, 0.0f};
+constexpr glm::vec3 unitForward{0.0f, 0.0f, 1.0f};
+constexpr float markerSpacing = 2.0f;
+constexpr float markerScale = 0.3f;
+// The cone around the course: a rig outside [coneLow, coneHigh] degrees from the right axis is
+// snapped to just inside it, so the snapped rig itself is not outside again.
+constexpr float coneLow = 45.0f;
+constexpr float coneHigh = 135.0f;
+constexpr float snapYaw = 44.9f;
+constexpr float speedFactor = 10.0f;
+// Bullets fly level and only turn by the heading given at the shot.
+constexpr std::int32_t bulletConstraints = Rigidbody::FreezePositionY | Rigidbody::FreezeRotation;
+
+bool levelInPlay() {
+  const GameManager* manager = GameManager::singleton.get();
+  return manager != nullptr && !manager->GameEnded;
+}
+
+// Element 0 of a float array in a save file; a missing or empty array reads 0.
+float firstElement(const SaveLoadCache::File& file, const std::string& key) {
+  const std::optional<std::vector<float>> values = SaveLoadCache::Load_double(file, key);
+  return values && !values->empty() ? values->front() : 0.0f;
+}
+
+const SaveLoadCache::File* boostFileOf(std::int32_t character) {
+  switch (character) {
+    case 0: return &SaveLoadCache::prismboost;
+    case 1: return &SaveLoadCache::circleboost;
+    case 2: return &SaveLoadCache::cubeboost;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void Fire::visitFields(FieldVisitor& v) {
+  v("FIRE", FIRE);
+  v("FIRE_POINT", FIRE_POINT);
+  v("bsl", bsl);
+  v("t", t);
+  v("angle", angle);
+  v("recoilForce", recoilForce);
+  v("tekGiris", tekGiris);
+  v("speed", speed);
+  v("speed_range", speed_range);
+  v("TrajectoryPointPrefeb", TrajectoryPointPrefeb);
+  v("numOfTrajectoryPoints", numOfTrajectoryPoints);
+  v("ss", ss);
+  v("temp_aim", temp_aim);
+  v("aim_btn", aim_btn);
+}
+
+void Fire::onStart() {
+  speed_speedrange();
+  aim();
+}
+
+// ---------------------------------------------------------------- aiming
+
+void Fire::aim() {
+  if (!aimMode() || levelInPlay()) return;
+  SceneObject* muzzle = engine().findWithTag("sign_pos");
+  if (muzzle == nullptr || !TrajectoryPointPrefeb || numOfTrajectoryPoints < 1) return;
+  // The muzzle's own child is index 0, so an earlier rig is index 1.
+  if (muzzle->childCount() > 1) engine().destroy(muzzle->child(1));
+
+  ss = muzzle->position();
+  SceneObject* rig = engine().createObject("temp_aim");
+  rig->setPosition(ss);
+  temp_aim = rig;
+  for (int i = 0; i < numOfTrajectoryPoints; ++i) makeMarker(*rig, i);
+  // The first marker sits in the muzzle itself: the visible row starts one spacing ahead.
+  if (auto* renderer = rig->child(0)->getComponent<render::MeshRenderer>()) renderer->setEnabled(false);
+  rig->setParent(muzzle, true);
+  if (SceneObject* button = aim_btn.get()) button->setActive(false);
+}
+
+void Fire::makeMarker(SceneObject& rig, int index) {
+  SceneObject* marker = engine().instantiate(*TrajectoryPointPrefeb.get(), rig.position(), glm::quat(1, 0, 0, 0));
+  if (auto* collider = marker->getComponent<Collider>()) collider->setEnabled(false);
+  marker->setPosition({ss.x, ss.y, ss.z + markerSpacing * static_cast<float>(index)});
+  if (auto* body = marker->getComponent<Rigidbody>()) {
+    body->setConstraints(Rigidbody::FreezeAll);
+    body->setUseGravity(false);
+  }
+  marker->setLocalScale(glm::vec3(markerScale));
+  marker->setParent(&rig, true);
+}
+
+void Fire::onPhysicsStep() {
+  if (!aimMode()) return;
+  SceneObject* rig = temp_aim.get();
+  // Aim mode granted during play builds no rig until the next aim call outside play.
+  if (rig == nullptr) return;
+  const bool inPlay = levelInPlay();
+  angle = angleToRight(rig->forward());
+  clampToCone(*rig, inPlay);
+
+  const input::Input* input = touches();
+  if (input == nullptr || input->touchCount() != 1 || input->touch(0).phase != input::TouchPhase::Moved) return;
+  if (!castThrough(input->touch(0))) return;
+  // The angle from before the clamp: a step that snapped the rig does not also turn it.
+  if (!inPlay || angle < coneLow || angle > coneHigh) return;
+  rig->rotateLocal(vertical, input->axis("Mouse X"));
+}
+
+void Fire::clampToCone(SceneObject& rig, bool inPlay) {
+  if (angle == 0.0f || !inPlay) return;
+  if (angle < coneLow) rig.setLocalEulerAngles({0.0f, snapYaw, 0.0f});
+  else if (angle > coneHigh) rig.setLocalEulerAngles({0.0f, -snapYaw, 0.0f});
+}
+
+// ---------------------------------------------------------------- firing
+
+void Fire::speed_speedrange() {
+  const BeforeStartLevelScreenController* screen = bsl.get();
+  if (const SaveLoadCache::File* file = screen ? boostFileOf(screen->character) : nullptr) {
+    speed_range = firstElement(*file, "speed_range");
+    speed = firstElement(*file, "speed");
+  }
+  // Ready at once: the first touch after a (re)load may fire.
+  t = speed_range;
+}
+
+void Fire::onFrame() {
+  SceneObject* body = FIRE_POINT.get();
+  forRecoil = body ? body->getComponent<ShooterController>() : nullptr;
+  t += engine().time().fixedDeltaTime;
+  if (t > speed_range * 0.25f && tekGiris) {
+    shiftLead(recoilForce);
+    tekGiris = false;
+  }
+
+  const input::Input* input = touches();
+  if (input == nullptr || !triggerHeld(*input) || t < speed_range || !levelInPlay()) return;
+  shiftLead(-recoilForce);
+  // A touch that points at nothing costs the kick and leaves the timer running, so the next
+  // frame tries again.
+  if (!castThrough(input->touch(0))) return;
+  SceneObject* muzzle = engine().findWithTag("sign_pos");
+  SceneObject* bullet = FIRE.get();
+  if (muzzle == nullptr || bullet == nullptr || (aimMode() && !temp_aim)) return;
+  shoot(*muzzle, *bullet);
+  tekGiris = true;
+  t = 0.0f;
+}
+
+bool Fire::triggerHeld(const input::Input& input) const {
+  if (aimMode()) {
+    if (input.touchCount() != 1) return false;
+    const input::TouchPhase phase = input.touch(0).phase;
+    return phase == input::TouchPhase::Stationary || phase == input::TouchPhase::Moved;
+  }
+  return input.touchCount() >= 1 && input.touch(0).phase == input::TouchPhase::Began;
+}
+
+void Fire::shiftLead(float distance) {
+  if (ShooterController* follower = forRecoil.get()) follower->minCamDistance += distance;
+}
+
+void Fire::shoot(SceneObject& muzzle, SceneObject& bullet) {
+  SceneObject* clone = engine().instantiate(bullet, muzzle.position(), glm::quat(1, 0, 0, 0));
+  rb = clone->getComponent<Rigidbody>();
+  if (Rigidbody* body = rb.get()) body->setConstraints(0);
+  // After the clone: the bullet of the frame that emptied the level stays solid.
+  makeLaterBulletsPassThrough();
+
+  glm::vec3 velocity;
+  if (aimMode()) {
+    velocity = temp_aim.get()->forward() * speed * speedFactor;
+  } else {
+    angle = angleToRight(ray.direction);
+    // The horizontal part is not renormalised: a touch low on the screen gives a slower shot.
+    velocity = glm::vec3(ray.direction.x * speedFactor, 0.0f, ray.direction.z * speedFactor) * speed;
+  }
+  clone->rotateLocal(vertical, 90.0f - angle);
+  if (Rigidbody* body = rb.get()) {
+    body->setConstraints(bulletConstraints);
+    body->setVelocity(velocity);
+  }
+}
+
+void Fire::makeLaterBulletsPassThrough() {
+  SceneObject* level = engine().findWithTag("activelevel");
+  SceneObject* boxes = level ? level->child(0) : nullptr;
+  if (boxes == nullptr || boxes->childCount() > 0) return;
+  if (auto* collider = FIRE.get()->getComponent<Collider>()) collider->setTrigger(true);
+}
+
+// ---------------------------------------------------------------- shared
+
+bool Fire::aimMode() const {
+  const BeforeStartLevelScreenController* screen = bsl.get();
+  return screen != nullptr && screen->aim_ads;
+}
+
+const input::Input* Fire::touches() const { return engine().system<input::Input>(); }
+
+std::optional<RaycastHit> Fire::castThrough(const input::Touch& touch) {
+  const render::Camera* camera = render::Camera::main(engine());
+  const PhysicsWorld* world = engine().system<PhysicsWorld>();
+  if (camera == nullptr || world == nullptr) return std::nullopt;
+  ray = camera->screenPointToRay(touch.position);
+  return world->raycast(ray.origin, ray.direction);
+}
+
+float Fire::angleToRight(glm::vec3 direction) const {
+  const float cosine = glm::dot(glm::normalize(direction), glm::normalize(object().right()));
+  return glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f)));
+}
+
+}  // namespace topple
