@@ -1,0 +1,86 @@
+#include "shooting/camera_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "shooting/ball_controller.h"
+#include "shooting/shooting_test_fixture.h"
+
+namespace topple::shootingtest {
+namespace {
+
+using CameraControllerTest = ShootingTest;
+
+TEST_F(CameraControllerTest, AdvancesTwoUnitsPerSecondOfGameTimeOnlyInPlay) {
+  struct Case {
+    const char* name;
+    bool started;
+    float timeScale;
+    glm::vec3 rotation;
+    float advance;  // after one second of frames
+  };
+  const std::vector<Case> cases = {
+      {"in play", true, 1.0f, {0, 0, 0}, 2.0f},
+      {"turned: still along world +Z", true, 1.0f, {20, 90, 0}, 2.0f},
+      {"half speed", true, 0.5f, {0, 0, 0}, 1.0f},
+      {"frozen", true, 0.0f, {0, 0, 0}, 0.0f},
+      {"not started", false, 1.0f, {0, 0, 0}, 0.0f},
+  };
+  camera->addComponent<CameraController>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    camera->setPosition({1, 3, 0});
+    camera->setLocalEulerAngles(c.rotation);
+    gm().GameStarted = c.started;
+    engine.time().timeScale = c.timeScale;
+    frames(50);
+    EXPECT_EQ(camera->position().x, 1.0f);
+    EXPECT_EQ(camera->position().y, 3.0f);
+    EXPECT_NEAR(camera->position().z, c.advance, 1e-4f);
+  }
+}
+
+class BallControllerTest : public ShootingTest {
+ protected:
+  BallControllerTest() {
+    ball = engine.createObject("Ball");
+    ball->addComponent<BallController>();
+    gm().health = 0.4f;
+    engine.time().timeScale = 0.0f;
+    engine.time().fixedDeltaTime = 0.05f;
+  }
+  SceneObject* ball = nullptr;
+};
+
+TEST_F(BallControllerTest, HoldingThePrimaryButtonStartsPlay) {
+  frames(2);
+  EXPECT_FALSE(gm().GameStarted);
+  EXPECT_EQ(engine.time().timeScale, 0.0f);
+
+  pointer->held = true;
+  frames(1);
+  EXPECT_TRUE(gm().GameStarted);
+  EXPECT_EQ(gm().health, 1.0f);
+  EXPECT_EQ(engine.time().timeScale, 1.0f);
+  EXPECT_EQ(engine.time().fixedDeltaTime, 0.02f);
+}
+
+TEST_F(BallControllerTest, AnEndedRunIsNotRestartedByAPress) {
+  gm().GameEnded = true;
+  pointer->held = true;
+  frames(1);
+  EXPECT_FALSE(gm().GameStarted);
+  EXPECT_EQ(gm().health, 0.4f);
+  EXPECT_EQ(engine.time().timeScale, 0.0f);
+}
+
+TEST_F(BallControllerTest, KeepsThreeUnitsAheadOfTheCameraByDefault) {
+  camera->setPosition({0, 0, 10});
+  ball->setPosition({1, 0, 12});
+  frames(1);
+  EXPECT_EQ(ball->position(), glm::vec3(1, 0, 13));
+}
+
+}  // namespace
+}  // namespace topple::shootingtest
