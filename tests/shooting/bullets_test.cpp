@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "shooting/shooting_test_fixture.h"
+#include "shooting/motion_test_fixture.h"
 
-namespace topple::shootingtest {
+namespace topple::motiontest {
 namespace {
 
-class BulletsTest : public ShootingTest {
+class BulletsTest : public MotionTest {
  protected:
   SceneObject* bullet(glm::vec3 position, glm::vec3 velocity, SceneObject* parent = nullptr) {
     SceneObject* o = body("Bullet", position, parent);
@@ -99,4 +99,4 @@ TEST_F(BulletsTest, LeavingTheScreenRemovesOnlyObjectsParentedOutsideTheAimingRi
 }
 
 }  // namespace
-}  // namespace topple::shootingtest
+}  // namespace topple::motiontest

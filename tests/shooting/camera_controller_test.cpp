@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "shooting/ball_controller.h"
-#include "shooting/shooting_test_fixture.h"
+#include "shooting/motion_test_fixture.h"
 
-namespace topple::shootingtest {
+namespace topple::motiontest {
 namespace {
 
-using CameraControllerTest = ShootingTest;
+using CameraControllerTest = MotionTest;
 
 TEST_F(CameraControllerTest, AdvancesTwoUnitsPerSecondOfGameTimeOnlyInPlay) {
   struct Case {
@@ -41,7 +41,7 @@ TEST_F(CameraControllerTest, AdvancesTwoUnitsPerSecondOfGameTimeOnlyInPlay) {
   }
 }
 
-class BallControllerTest : public ShootingTest {
+class BallControllerTest : public MotionTest {
  protected:
   BallControllerTest() {
     ball = engine.createObject("Ball");
@@ -83,4 +83,4 @@ TEST_F(BallControllerTest, KeepsThreeUnitsAheadOfTheCameraByDefault) {
 }
 
 }  // namespace
-}  // namespace topple::shootingtest
+}  // namespace topple::motiontest

@@ -7,12 +7,12 @@
 
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
-#include "shooting/shooting_test_fixture.h"
+#include "shooting/motion_test_fixture.h"
 
-namespace topple::shootingtest {
+namespace topple::motiontest {
 namespace {
 
-class EmitParticlesTest : public ShootingTest {
+class EmitParticlesTest : public MotionTest {
  protected:
   EmitParticlesTest() {
     previousSink = log::setSink([this](log::Level, std::string_view line) { lines.emplace_back(line); });
@@ -47,4 +47,4 @@ TEST_F(EmitParticlesTest, ABronzeChildWithoutEmitterIsLoggedOnceAndBurstsDoNothi
 }
 
 }  // namespace
-}  // namespace topple::shootingtest
+}  // namespace topple::motiontest

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "shooting/shooting_test_fixture.h"
+#include "shooting/motion_test_fixture.h"
 
-namespace topple::shootingtest {
+namespace topple::motiontest {
 namespace {
 
-class ShooterControllerTest : public ShootingTest {
+class ShooterControllerTest : public MotionTest {
  protected:
   ShooterControllerTest() {
     camera->setPosition({0, 2, 10});
@@ -83,4 +83,4 @@ TEST_F(ShooterControllerTest, ABoxFallingIntoTheTriggerVolumeIsRecorded) {
 }
 
 }  // namespace
-}  // namespace topple::shootingtest
+}  // namespace topple::motiontest
