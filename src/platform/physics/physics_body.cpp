@@ -357,9 +357,25 @@ void PhysicsBody::writeBack() {
   if (!awake && !wasAwake_) return;
   wasAwake_ = awake;
   const btTransform& pose = r.getWorldTransform();
-  object_->setPosition(toGlm(pose.getOrigin()));
-  object_->setRotation(toGlm(pose.getRotation()));
+  setObjectPose(toGlm(pose.getOrigin()), toGlm(pose.getRotation()));
   recordVersions();
+}
+
+void PhysicsBody::setObjectPose(glm::vec3 position, glm::quat rotation) {
+  SceneObject* parent = object_->parent();
+  if (parent == nullptr) {
+    object_->setLocalPosition(position);
+    object_->setLocalRotation(rotation);
+    return;
+  }
+  if (poseParent_.get() != parent || parent->transformVersion() != poseParentVersion_) {
+    poseParent_ = parent;
+    poseParentVersion_ = parent->transformVersion();
+    fromWorldToParent_ = glm::inverse(parent->localToWorld());
+    toParentRotation_ = glm::inverse(parent->rotation());
+  }
+  object_->setLocalPosition(glm::vec3(fromWorldToParent_ * glm::vec4(position, 1.0f)));
+  object_->setLocalRotation(toParentRotation_ * rotation);
 }
 
 void PhysicsBody::recordVersions() {

@@ -6,7 +6,9 @@
 
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
+#include "platform/engine/engine_object.h"
 #include "platform/physics/collider_entry.h"
 
 namespace topple {
@@ -112,6 +114,9 @@ class PhysicsBody {
   void removePart(Part& part);
   void recordVersions();
   btTransform objectPose() const;
+  // Sets the object's world pose as SceneObject::setPosition and setRotation would, reusing the
+  // parent's inverse while the parent stays put.
+  void setObjectPose(glm::vec3 position, glm::quat rotation);
 
   BulletWorld* bullet_;
   ContactTracker* tracker_;
@@ -126,6 +131,10 @@ class PhysicsBody {
   std::uint64_t seenVersion_ = 0;
   bool hasChildColliders_ = false;  // some collider sits on a child object
   bool wasAwake_ = false;
+  Ref<SceneObject> poseParent_;  // a handle, not an address: addresses are reused
+  std::uint64_t poseParentVersion_ = 0;
+  glm::mat4 fromWorldToParent_{1.0f};
+  glm::quat toParentRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace topple

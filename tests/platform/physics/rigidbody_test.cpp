@@ -85,6 +85,25 @@ TEST_F(RigidbodyTest, GravityAndKinematicSwitchAtRunTime) {
   EXPECT_LT(object->position().y, held - 0.7f) << "falls again, from rest";
 }
 
+TEST_F(RigidbodyTest, ABodyUnderAParentLandsInWorldSpaceAndFollowsTheParentMovedByCode) {
+  floor();
+  SceneObject* container = engine.createObject("Container");
+  container->setPosition({3.0f, 2.0f, -1.0f});
+  container->setLocalEulerAngles({0.0f, 30.0f, 0.0f});
+  SceneObject* object = box("Box", {0.0f, 0.0f, 0.0f}, false);
+  object->setParent(container);
+  object->setPosition({0.0f, 3.0f, 0.0f});
+  object->setRotation(glm::quat(1, 0, 0, 0));
+  steps(100);
+  EXPECT_NEAR(glm::distance(object->position(), glm::vec3(0.0f, 0.5f, 0.0f)), 0.0f, 0.01f);
+
+  container->setPosition(container->position() + glm::vec3(2.0f, 3.0f, 0.0f));
+  EXPECT_NEAR(glm::distance(object->position(), glm::vec3(2.0f, 3.5f, 0.0f)), 0.0f, 0.01f);
+  steps(100);
+  EXPECT_NEAR(glm::distance(object->position(), glm::vec3(2.0f, 0.5f, 0.0f)), 0.0f, 0.01f)
+      << "teleported with its parent, then fell from there";
+}
+
 TEST_F(RigidbodyTest, ASleepingBodyWakesWhenWrittenTo) {
   floor();
   SceneObject* object = box("Box", {0.0f, 0.5f, 0.0f}, false);
