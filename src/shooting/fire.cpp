@@ -89,8 +89,9 @@ void Fire::aim() {
   if (!aimMode() || levelInPlay()) return;
   SceneObject* muzzle = engine().findWithTag("sign_pos");
   if (muzzle == nullptr || !TrajectoryPointPrefeb || numOfTrajectoryPoints < 1) return;
-  // The muzzle's own child is index 0, so an earlier rig is index 1.
-  if (muzzle->childCount() > 1) engine().destroy(muzzle->child(1));
+  // The muzzle's own child is index 0, so an earlier rig is index 1. Rigs replaced earlier in
+  // this frame still count as children until its end: they go too, leaving one rig.
+  for (int i = 1; i < muzzle->childCount(); ++i) engine().destroy(muzzle->child(i));
 
   ss = muzzle->position();
   SceneObject* rig = engine().createObject("temp_aim");
