@@ -17,7 +17,7 @@ void BoxCollider::visitFields(FieldVisitor& v) {
   v("center", center_);
 }
 
-std::unique_ptr<btCollisionShape> BoxCollider::makeShape() const {
+std::unique_ptr<btCollisionShape> BoxCollider::makeShape(glm::vec3) const {
   return std::make_unique<btBoxShape>(toBullet(glm::abs(size_) * 0.5f));
 }
 

@@ -15,7 +15,7 @@ class BoxCollider : public Collider {
   void visitFields(FieldVisitor& v) override;
 
  protected:
-  std::unique_ptr<btCollisionShape> makeShape() const override;
+  std::unique_ptr<btCollisionShape> makeShape(glm::vec3 worldScale) const override;
   glm::vec3 shapeCenter() const override { return center_; }
 
  private:

@@ -22,7 +22,7 @@ void CapsuleCollider::visitFields(FieldVisitor& v) {
   direction_ = std::clamp(direction_, 0, 2);
 }
 
-std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape() const {
+std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(glm::vec3) const {
   const float radius = std::abs(radius_);
   // Bullet's height is the straight part between the caps.
   const float straight = std::max(0.0f, std::abs(height_) - 2.0f * radius);
@@ -33,12 +33,10 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape() const {
   }
 }
 
-glm::vec3 CapsuleCollider::shapeScaling(glm::vec3 worldScale) const {
-  const glm::vec3 s = Collider::shapeScaling(worldScale);
+std::optional<glm::vec3> CapsuleCollider::shapeScaling(glm::vec3 worldScale) const {
   const int axis = std::clamp(direction_, 0, 2);
-  const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-  glm::vec3 scaling(across);
-  scaling[axis] = s[axis];
+  glm::vec3 scaling(std::max(worldScale[(axis + 1) % 3], worldScale[(axis + 2) % 3]));
+  scaling[axis] = worldScale[axis];
   return scaling;
 }
 

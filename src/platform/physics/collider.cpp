@@ -35,6 +35,4 @@ void Collider::onDisable() {
   if (PhysicsWorld* world = engine().system<PhysicsWorld>()) world->remove(*this);
 }
 
-glm::vec3 Collider::shapeScaling(glm::vec3 worldScale) const { return worldScale; }
-
 }  // namespace topple

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <glm/glm.hpp>
 
@@ -37,11 +38,13 @@ class Collider : public Component {
   void onDisable() override;
 
  protected:
-  // The shape in the collider object's own unscaled units, centred on the shape's own origin;
-  // nullptr when there is none to make (an unknown mesh).
-  virtual std::unique_ptr<btCollisionShape> makeShape() const = 0;
-  // The shape's local scaling for an object of this world scale (each component positive).
-  virtual glm::vec3 shapeScaling(glm::vec3 worldScale) const;
+  // The shape for an object of this world scale (each factor positive), centred on the shape's
+  // own origin; nullptr when there is none to make (no mesh).
+  virtual std::unique_ptr<btCollisionShape> makeShape(glm::vec3 worldScale) const = 0;
+  // The shape's local scaling for an object of this world scale; nullopt for a shape that takes
+  // the scale in when it is made (a hull, whose margin must not scale), which a new scale
+  // replaces with a new shape.
+  virtual std::optional<glm::vec3> shapeScaling(glm::vec3 worldScale) const { return worldScale; }
   // Where the shape's origin sits in the collider object's local (unscaled) space.
   virtual glm::vec3 shapeCenter() const { return glm::vec3(0.0f); }
 

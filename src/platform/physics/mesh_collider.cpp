@@ -1,5 +1,7 @@
 #include "platform/physics/mesh_collider.h"
 
+#include <vector>
+
 #include <btBulletCollisionCommon.h>
 #include <LinearMath/btConvexHullComputer.h>
 
@@ -25,16 +27,19 @@ std::vector<ContentFault> MeshCollider::contentFaults() const {
   return {{"", "", "a MeshCollider takes its hull from a MeshFilter on the same object, and there is none"}};
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::makeShape() const {
+std::unique_ptr<btCollisionShape> MeshCollider::makeShape(glm::vec3 worldScale) const {
   const auto* filter = object().getComponent<render::MeshFilter>();
   const Mesh* mesh = filter != nullptr ? filter->mesh().get() : nullptr;
   if (mesh == nullptr || mesh->vertices.empty()) {
     log::error(object().path() + ": MeshCollider: no mesh to take a hull from (it needs a MeshFilter with a mesh)");
     return nullptr;
   }
+  std::vector<glm::vec3> points;
+  points.reserve(mesh->vertices.size());
+  for (const glm::vec3& v : mesh->vertices) points.push_back(v * worldScale);
   btConvexHullComputer hull;
-  hull.compute(&mesh->vertices[0].x, static_cast<int>(sizeof(glm::vec3)), static_cast<int>(mesh->vertices.size()),
-               hullMargin, shrinkClamp);
+  hull.compute(&points[0].x, static_cast<int>(sizeof(glm::vec3)), static_cast<int>(points.size()), hullMargin,
+               shrinkClamp);
   auto shape = std::make_unique<btConvexHullShape>();
   for (int i = 0; i < hull.vertices.size(); ++i) shape->addPoint(hull.vertices[i], false);
   shape->recalcLocalAabb();

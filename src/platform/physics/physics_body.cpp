@@ -134,7 +134,7 @@ void PhysicsBody::rebuild() {
   std::vector<ColliderEntry*> solids, triggers;
   hasChildColliders_ = false;
   for (auto& e : entries_) {
-    if (!e->shape) e->shape = e->collider->makeShape();
+    makeShapeIfNeeded(*e);
     if (!e->shape) continue;
     (e->collider->isTrigger() ? triggers : solids).push_back(e.get());
     if (&e->collider->object() != object_) hasChildColliders_ = true;
@@ -173,23 +173,35 @@ void PhysicsBody::assemble(Part& part, const std::vector<ColliderEntry*>& entrie
     return;
   }
   part.compound = std::make_unique<btCompoundShape>(entries.size() > 8, static_cast<int>(entries.size()));
-  for (ColliderEntry* e : entries) part.compound->addChildShape(placementInBody(*e), e->shape.get());
+  Reshape reshape = Reshape::None;
+  for (ColliderEntry* e : entries) part.compound->addChildShape(placementInBody(*e, reshape), e->shape.get());
   part.rigid->setCollisionShape(part.compound.get());
 }
 
-bool PhysicsBody::scaleEntry(ColliderEntry& entry) {
+void PhysicsBody::makeShapeIfNeeded(ColliderEntry& entry) {
+  const Collider& collider = *entry.collider;
+  const glm::vec3 scale = worldScale(collider.object());
+  if (entry.shape && (scale == entry.scale || collider.shapeScaling(scale))) return;
+  entry.scale = scale;
+  entry.shape = collider.makeShape(scale);
+  if (!entry.shape) return;
+  if (const auto scaling = collider.shapeScaling(scale)) entry.shape->setLocalScaling(toBullet(*scaling));
+}
+
+PhysicsBody::Reshape PhysicsBody::scaleEntry(ColliderEntry& entry) {
   SceneObject& object = entry.collider->object();
   entry.seenVersion = object.transformVersion();
   const glm::vec3 scale = worldScale(object);
-  if (scale == entry.scale && entry.shape->getLocalScaling() == toBullet(entry.collider->shapeScaling(scale)))
-    return false;
+  if (scale == entry.scale) return Reshape::None;
+  const auto scaling = entry.collider->shapeScaling(scale);
+  if (!scaling) return Reshape::NewShape;
   entry.scale = scale;
-  entry.shape->setLocalScaling(toBullet(entry.collider->shapeScaling(scale)));
-  return true;
+  entry.shape->setLocalScaling(toBullet(*scaling));
+  return Reshape::Rescaled;
 }
 
-btTransform PhysicsBody::placementInBody(ColliderEntry& entry) {
-  scaleEntry(entry);
+btTransform PhysicsBody::placementInBody(ColliderEntry& entry, Reshape& reshape) {
+  reshape = std::max(reshape, scaleEntry(entry));
   const Collider& collider = *entry.collider;
   const SceneObject& object = collider.object();
   const glm::quat toBody = glm::inverse(object_->rotation());
@@ -197,13 +209,14 @@ btTransform PhysicsBody::placementInBody(ColliderEntry& entry) {
   return toBullet(toBody * (centre - object_->position()), toBody * object.rotation());
 }
 
-bool PhysicsBody::placeEntries(Part& part) {
-  if (part.entries.empty()) return false;
+PhysicsBody::Reshape PhysicsBody::placeEntries(Part& part) {
+  if (part.entries.empty()) return Reshape::None;
   if (!part.compound) return scaleEntry(*part.entries.front());
+  Reshape reshape = Reshape::Rescaled;  // the children may have moved within the body
   for (std::size_t i = 0; i < part.entries.size(); ++i)
-    part.compound->updateChildTransform(static_cast<int>(i), placementInBody(*part.entries[i]), false);
+    part.compound->updateChildTransform(static_cast<int>(i), placementInBody(*part.entries[i], reshape), false);
   part.compound->recalculateLocalAabb();
-  return true;
+  return reshape;
 }
 
 void PhysicsBody::configureMain(bool triggersOnly) {
@@ -325,10 +338,11 @@ bool PhysicsBody::movedByCode() const {
   });
 }
 
-void PhysicsBody::applyCodeMove() {
-  bool reshaped = placeEntries(main_);
-  if (sensor_) reshaped = placeEntries(*sensor_) || reshaped;
-  if (reshaped) updateMassAndSweep();
+bool PhysicsBody::applyCodeMove() {
+  Reshape reshape = placeEntries(main_);
+  if (sensor_) reshape = std::max(reshape, placeEntries(*sensor_));
+  if (reshape == Reshape::NewShape) return true;
+  if (reshape == Reshape::Rescaled) updateMassAndSweep();
   btRigidBody& r = *main_.rigid;
   const btTransform pose = objectPose();
   r.setWorldTransform(pose);
@@ -343,6 +357,7 @@ void PhysicsBody::applyCodeMove() {
     if (sensor_->inWorld) bullet_->world.updateSingleAabb(sensor_->rigid.get());
   }
   recordVersions();
+  return false;
 }
 
 void PhysicsBody::followWithSensor() {

@@ -77,8 +77,9 @@ class PhysicsBody {
   // Whether code moved or rescaled the object or one of its colliders since the last look.
   bool movedByCode() const;
   // Brings Bullet up to date with the objects: teleports a dynamic or static body, sets a
-  // kinematic body's target, rescales shapes.
-  void applyCodeMove();
+  // kinematic body's target, rescales shapes. Returns true instead when a shape must be made
+  // anew (a hull on a rescaled object): the body needs a rebuild.
+  bool applyCodeMove();
   // Moves the sensor part to the main part's pose, before the step.
   void followWithSensor();
   // Writes the pose of an awake dynamic body back to its object.
@@ -93,6 +94,7 @@ class PhysicsBody {
   bool retired = false;  // out of the world for good, to be freed
 
  private:
+  enum class Reshape { None, Rescaled, NewShape };
   struct Part {
     std::unique_ptr<btRigidBody> rigid;
     std::unique_ptr<btCompoundShape> compound;
@@ -102,11 +104,13 @@ class PhysicsBody {
 
   std::unique_ptr<btRigidBody> makePart();
   void assemble(Part& part, const std::vector<ColliderEntry*>& entries);
-  // Scales the entry's shape to its object's world scale; false when it already was.
-  bool scaleEntry(ColliderEntry& entry);
-  btTransform placementInBody(ColliderEntry& entry);
-  // Rescales and replaces the part's shapes; whether the shape changed.
-  bool placeEntries(Part& part);
+  // Makes the entry's shape for its object's world scale, when it has none or needs a new one.
+  void makeShapeIfNeeded(ColliderEntry& entry);
+  // Scales the entry's shape to its object's world scale.
+  Reshape scaleEntry(ColliderEntry& entry);
+  btTransform placementInBody(ColliderEntry& entry, Reshape& reshape);
+  // Rescales and moves the part's shapes to the colliders' objects.
+  Reshape placeEntries(Part& part);
   void configureMain(bool triggersOnly);
   void configureSensor();
   void updateMassAndSweep();

@@ -234,22 +234,20 @@ void PhysicsWorld::connectJoints() {
 }
 
 bool PhysicsWorld::pushCodeMoves() {
-  bool rehomed = false;
+  bool needsSync = false;
   for (auto& body : bodies_) {
     if (body->movedByCode()) {
       auto strays = body->takeStrayEntries();
-      if (strays.empty()) {
-        body->applyCodeMove();
-      } else {
-        // Re-parented under another body: both bodies are rebuilt from their current placement.
-        for (auto& entry : strays) unhomed_.push_back(std::move(entry));
+      // Re-parented under another body, or rescaled into a new shape: rebuilt from where they are.
+      for (auto& entry : strays) unhomed_.push_back(std::move(entry));
+      if (!strays.empty() || body->applyCodeMove()) {
         rebuildLater(*body);
-        rehomed = true;
+        needsSync = true;
       }
     }
     body->followWithSensor();
   }
-  return rehomed;
+  return needsSync;
 }
 
 void PhysicsWorld::writeBack() {

@@ -75,7 +75,7 @@ class PhysicsWorld final : public EngineSystem {
   void rebuildQueuedBodies();
   void retire(PhysicsBody& body);
   void connectJoints();
-  // Returns whether some collider changed body (re-parented), which needs another sync.
+  // Returns whether some body needs a rebuild (a collider re-parented, a hull rescaled).
   bool pushCodeMoves();
   void writeBack();
   void breakJoints(Engine& engine);

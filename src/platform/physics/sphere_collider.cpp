@@ -19,13 +19,12 @@ void SphereCollider::visitFields(FieldVisitor& v) {
   v("center", center_);
 }
 
-std::unique_ptr<btCollisionShape> SphereCollider::makeShape() const {
+std::unique_ptr<btCollisionShape> SphereCollider::makeShape(glm::vec3) const {
   return std::make_unique<btSphereShape>(std::abs(radius_));
 }
 
-glm::vec3 SphereCollider::shapeScaling(glm::vec3 worldScale) const {
-  const glm::vec3 s = Collider::shapeScaling(worldScale);
-  return glm::vec3(std::max({s.x, s.y, s.z}));
+std::optional<glm::vec3> SphereCollider::shapeScaling(glm::vec3 worldScale) const {
+  return glm::vec3(std::max({worldScale.x, worldScale.y, worldScale.z}));
 }
 
 }  // namespace topple

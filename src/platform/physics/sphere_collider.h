@@ -16,8 +16,8 @@ class SphereCollider : public Collider {
   void visitFields(FieldVisitor& v) override;
 
  protected:
-  std::unique_ptr<btCollisionShape> makeShape() const override;
-  glm::vec3 shapeScaling(glm::vec3 worldScale) const override;
+  std::unique_ptr<btCollisionShape> makeShape(glm::vec3 worldScale) const override;
+  std::optional<glm::vec3> shapeScaling(glm::vec3 worldScale) const override;
   glm::vec3 shapeCenter() const override { return center_; }
 
  private:

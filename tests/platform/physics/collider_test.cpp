@@ -62,6 +62,12 @@ TEST_F(ColliderTest, EachShapeRestsOnTheFloorAtItsOwnHeight) {
        0.25f},
       {"convex hull of the box mesh, margin included", meshCollider("Box"), 0.5f},
       {"convex hull of the prism mesh", meshCollider("Prism"), 0.5f},
+      {"convex hull on a half-scale object: the margin does not scale",
+       [](ColliderTest& t, SceneObject* o) {
+         o->setLocalScale(glm::vec3(0.5f));
+         meshCollider("Box")(t, o);
+       },
+       0.25f},
   };
   floor();
   std::vector<SceneObject*> objects;
@@ -74,7 +80,7 @@ TEST_F(ColliderTest, EachShapeRestsOnTheFloorAtItsOwnHeight) {
   }
   steps(150);
   for (std::size_t i = 0; i < cases.size(); ++i)
-    EXPECT_NEAR(objects[i]->position().y, cases[i].restingY, 0.01f) << cases[i].name;
+    EXPECT_NEAR(objects[i]->position().y, cases[i].restingY, 0.005f) << cases[i].name;
 }
 
 TEST_F(ColliderTest, AMeshColliderWithoutAMeshFilterIsAFaultOfItsFileAndTakesNoPart) {
@@ -101,10 +107,16 @@ TEST_F(ColliderTest, AMeshColliderWithoutAMeshFilterIsAFaultOfItsFileAndTakesNoP
 TEST_F(ColliderTest, ChangingTheScaleReshapesTheCollider) {
   floor();
   SceneObject* object = box("Box", {0.0f, 0.5f, 0.0f}, false);
+  SceneObject* hull = engine.createObject("Hull");
+  hull->setPosition({3.0f, 0.5f, 0.0f});
+  hull->addComponent<Rigidbody>();
+  meshCollider("Box")(*this, hull);
   steps(50);
   object->setLocalScale({1.0f, 3.0f, 1.0f});
+  hull->setLocalScale(glm::vec3(2.0f));
   steps(100);
-  EXPECT_NEAR(object->position().y, 1.5f, 0.01f);
+  EXPECT_NEAR(object->position().y, 1.5f, 0.005f);
+  EXPECT_NEAR(hull->position().y, 1.0f, 0.005f);
 
   // A static collider too: a ray from the side meets its new face.
   SceneObject* wall = engine.createObject("Wall");
