@@ -143,7 +143,9 @@ TEST_F(FireFiringTest, ATapShotFliesLevelAlongTheHorizontalPartOfTheTouchRay) {
     EXPECT_NEAR(fire->angle, glm::degrees(std::acos(d.x)), 1e-3f);
     EXPECT_NEAR(shot->forward().y, 0.0f, 1e-6f);
     EXPECT_NEAR(shot->forward().x, std::cos(glm::radians(fire->angle)), 1e-4f);
-    if (at == levelRight) EXPECT_NEAR(glm::distance(shot->forward(), glm::normalize(v)), 0.0f, 1e-4f);
+    if (at == levelRight) {
+      EXPECT_NEAR(glm::distance(shot->forward(), glm::normalize(v)), 0.0f, 1e-4f);
+    }
     if (at == nearHorizon) nearSpeed = glm::length(v);
     if (at == lowOnScreen) lowSpeed = glm::length(v);
   }
