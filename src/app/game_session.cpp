@@ -10,6 +10,7 @@
 #include "platform/engine/asset_library.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/visibility_system.h"
 #include "platform/ui/event_system.h"
 
@@ -33,6 +34,7 @@ GameSession::GameSession(SessionOptions options) {
   engine_->addSystem(std::make_unique<ui::EventSystem>());
   // Advert events reach the game in the input phase, after this frame's clicks.
   engine_->addSystem(std::make_unique<ads::AdService>(std::move(adSettings)));
+  engine_->addSystem(std::make_unique<PhysicsWorld>());
   engine_->addSystem(std::make_unique<animation::AnimationSystem>());
   engine_->addSystem(std::make_unique<render::VisibilitySystem>());
   engine_->setContent(std::move(library));

@@ -1,39 +1,27 @@
 // The topple executable end to end, on the real content.
-#include <sys/wait.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "support/temp_folder.h"
+#include "support/topple_command.h"
 
 namespace topple {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using testing_support::objectsByPath;
+using testing_support::Outcome;
 using testing_support::readFile;
 using testing_support::TempFolder;
 using testing_support::writeFile;
 
-struct Outcome {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
 class ToppleCommandTest : public ::testing::Test {
  protected:
-  Outcome topple(const std::string& arguments) {
-    const auto outFile = scratch / "stdout", errFile = scratch / "stderr";
-    const std::string command = std::string(TOPPLE_BINARY) + " " + arguments + " >" + outFile.string() + " 2>" +
-                                errFile.string();
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outFile), readFile(errFile)};
-  }
+  Outcome topple(const std::string& arguments) { return testing_support::runTopple(arguments, scratch); }
   Outcome runHeadless(const std::string& extra = "") {
     return topple("run --headless --frames 5 --data-dir " + data.path().string() + " " + extra);
   }
@@ -92,8 +80,7 @@ TEST_F(ToppleCommandTest, TheSavedStageAndLevelAreOpenedAndLabelled) {
   const auto dump = nlohmann::json::parse(readFile(dumpFile));
   EXPECT_EQ(dump["scene"], 1);
 
-  std::map<std::string, nlohmann::json> byPath;
-  for (const auto& o : dump["objects"]) byPath[o["path"]] = o;
+  const auto byPath = objectsByPath(dump);
   for (const char* level : {"Levels/0", "Levels/1", "Levels/2"}) {
     const bool chosen = std::string(level) == "Levels/1";
     EXPECT_EQ(byPath.at(level)["activeSelf"], chosen) << level;
@@ -104,7 +91,7 @@ TEST_F(ToppleCommandTest, TheSavedStageAndLevelAreOpenedAndLabelled) {
       if (c["type"] == "Text") return c["fields"]["text"].get<std::string>();
     return std::string("<no text>");
   };
-  EXPECT_EQ(textOf("Canvas/LevelText"), "LEVEL 2");
+  EXPECT_EQ(textOf("Canvas/HUD/LevelText"), "LEVEL 2");
   EXPECT_EQ(textOf("Canvas/BeforeStart/PreLevel/LevelText2"), "LEVEL 2");
 }
 
