@@ -1,0 +1,40 @@
+#include "course/level_cleared.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_object.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+
+namespace topple {
+namespace {
+
+bool activeLevelHasBoxes(const Engine& engine) {
+  const SceneObject* level = engine.findWithTag("activelevel");
+  const SceneObject* boxes = level ? level->child(0) : nullptr;
+  // Without an active level there is nothing to clear.
+  return boxes == nullptr || boxes->childCount() > 0;
+}
+
+void releaseFinishLine(SceneObject& finishLine) {
+  if (auto* collider = finishLine.getComponent<BoxCollider>()) collider->setTrigger(false);
+  if (auto* body = finishLine.getComponent<Rigidbody>()) {
+    body->setKinematic(false);
+    body->setUseGravity(true);
+  }
+}
+
+void makeBulletsTriggers(const Engine& engine) {
+  for (SceneObject* bullet : engine.findObjectsWithTag("ShooterBullet"))
+    for (Collider* collider : bullet->getComponents<Collider>()) collider->setTrigger(true);
+}
+
+}  // namespace
+
+void runLevelClearedCheck(Engine& engine, const Ref<SceneObject>& finishLine) {
+  if (activeLevelHasBoxes(engine)) return;
+  if (SceneObject* line = finishLine.get()) releaseFinishLine(*line);
+  makeBulletsTriggers(engine);
+}
+
+}  // namespace topple
