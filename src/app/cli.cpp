@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/autoplayer.h"
 #include "app/content_check.h"
 #include "app/headless_run.h"
 #include "app/paths.h"
@@ -26,6 +27,7 @@ struct Arguments {
   std::int64_t frames = 600;
   std::string dump;
   std::string inputFile;
+  bool autoplay = false;
   std::vector<std::string> taps, holds;
   std::string saveFile, saveKey, saveType, saveValue;
 };
@@ -90,6 +92,16 @@ int run(const Arguments& a) {
   }
   HeadlessRunOptions options{sessionOptions(a), a.frames, std::nullopt};
   if (!a.dump.empty()) options.dumpFile = a.dump;
+  if (a.autoplay) {
+    if (!a.inputFile.empty() || !a.taps.empty() || !a.holds.empty()) {
+      std::cerr << "topple run: --autoplay makes its own touches; it takes no --input, --tap or --hold\n";
+      return badArguments;
+    }
+    auto autoplayer = std::make_unique<Autoplayer>(a.seed, std::cout);
+    options.autoplayer = autoplayer.get();
+    options.session.input = std::move(autoplayer);
+    return runHeadless(std::move(options), std::cout, std::cerr);
+  }
   try {
     options.session.input = scriptedInput(a);
   } catch (const input::InputScriptError& e) {
@@ -123,6 +135,7 @@ int runCommandLine(int argc, char** argv) {
   runCommand->add_option("--input", a.inputFile, "touches per frame from this script (docs/input-script.md)");
   runCommand->add_option("--tap", a.taps, "FRAME:X:Y: finger 0 down during that frame (repeatable)");
   runCommand->add_option("--hold", a.holds, "FIRST-LAST:X:Y: finger 0 down over those frames (repeatable)");
+  runCommand->add_flag("--autoplay", a.autoplay, "play by itself through touches, one line per finished level");
 
   CLI::App* saveCommand = app.add_subcommand("save", "read and write save files");
   saveCommand->require_subcommand(1);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "app/autoplayer.h"
 #include "platform/engine/content_error.h"
 #include "platform/engine/scene_dump.h"
 
@@ -21,6 +22,7 @@ bool writeDump(Engine& engine, const std::filesystem::path& file, std::ostream& 
 int runHeadless(HeadlessRunOptions options, std::ostream& out, std::ostream& err) {
   try {
     GameSession session(std::move(options.session));
+    if (options.autoplayer) options.autoplayer->watch(session.engine());
     session.runFrames(options.frames);
     session.quit();
     out << "ran " << options.frames << " frames (" << static_cast<double>(options.frames) * GameSession::frameTime

@@ -9,10 +9,14 @@
 
 namespace topple::app {
 
+class Autoplayer;
+
 struct HeadlessRunOptions {
   SessionOptions session;
   std::int64_t frames = 600;
   std::optional<std::filesystem::path> dumpFile;
+  // The session's input source when it plays by itself: it is shown the engine once it exists.
+  Autoplayer* autoplayer = nullptr;
 };
 
 // Runs the real frame loop on the real content on a virtual 60 fps clock, then the quit moment;

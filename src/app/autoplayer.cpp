@@ -1,0 +1,161 @@
+#include "app/autoplayer.h"
+
+#include <charconv>
+#include <limits>
+
+#include "platform/engine/engine.h"
+#include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/screen_rect.h"
+#include "platform/ui/text.h"
+
+namespace topple::app {
+namespace {
+
+constexpr const char* tapToStartPath = "Canvas/TapToStart";
+constexpr const char* restartPath = "Canvas/BeforeStart/PreLevel/Restart";
+constexpr const char* keepGoingPath = "Canvas/BeforeStart/PreLevel/KeepGoing";
+constexpr const char* levelLabelPath = "Canvas/HUD/LevelText";
+constexpr const char* coinLabelPath = "Canvas/HUD/CoinCounter";
+
+// A spot on the tap-to-start screen clear of the buttons that lie over it.
+constexpr glm::vec2 startSpot{360.0f, 300.0f};
+
+SceneObject* findPath(Engine& engine, std::string_view path) {
+  const auto slash = path.find('/');
+  const std::string_view root = path.substr(0, slash);
+  for (SceneObject* r : engine.roots())
+    if (r->name() == root) return slash == std::string_view::npos ? r : r->find(path.substr(slash + 1));
+  return nullptr;
+}
+
+int parseInt(std::string_view text) {
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+std::string textOf(SceneObject* object) {
+  auto* text = object ? object->getComponent<ui::Text>() : nullptr;
+  return text ? text->text() : std::string();
+}
+
+std::optional<glm::vec2> centreOf(SceneObject* element) {
+  auto* rect = element ? element->getComponent<ui::RectTransform>() : nullptr;
+  if (rect == nullptr) return std::nullopt;
+  return rect->screenRect().centre();
+}
+
+}  // namespace
+
+Autoplayer::Autoplayer(std::uint64_t seed, std::ostream& report) : random_(seed), report_(report) {}
+
+input::FrameInput Autoplayer::next(std::int64_t frame) {
+  input::FrameInput input;
+  // A tap is one frame down and one up, so never touch in two frames running.
+  if (fingerWasDown_) {
+    fingerWasDown_ = false;
+    return input;
+  }
+  if (engine_ == nullptr) return input;
+  if (auto spot = decide(frame)) {
+    input.fingers.push_back({0, *spot});
+    fingerWasDown_ = true;
+  }
+  return input;
+}
+
+SceneObject* Autoplayer::visible(const char* path) const {
+  SceneObject* object = findPath(*engine_, path);
+  return object && object->activeInHierarchy() ? object : nullptr;
+}
+
+int Autoplayer::shownLevel() const {
+  const std::string text = textOf(findPath(*engine_, levelLabelPath));  // "LEVEL n", counting from 1
+  return text.size() > 6 ? parseInt(std::string_view(text).substr(6)) - 1 : 0;
+}
+
+int Autoplayer::shownCoins() const { return parseInt(textOf(findPath(*engine_, coinLabelPath))); }
+
+std::optional<glm::vec2> Autoplayer::decide(std::int64_t frame) {
+  // A new stage's scene means the level before it was finished (its coins as last seen).
+  if (engine_->activeSceneIndex() != openScene_) {
+    if (run_ && openScene_ >= 0) finishLevel(frame);
+    openScene_ = engine_->activeSceneIndex();
+  }
+  coinsSeen_ = shownCoins();
+  if (visible(tapToStartPath)) return onTapToStart(frame);
+  if (visible(restartPath)) return afterCrash();
+  inCrash_ = false;
+  pressedRestart_ = false;
+  return inPlay(frame);
+}
+
+std::optional<glm::vec2> Autoplayer::onTapToStart(std::int64_t frame) {
+  // Back at the tap-to-start screen after playing: finished, unless a restart brought it back.
+  if (run_ && !crashedSinceStart_) finishLevel(frame);
+  if (!run_) run_ = LevelRun{openScene_, shownLevel(), frame, 0, 0};
+  crashedSinceStart_ = false;
+  return startSpot;
+}
+
+std::optional<glm::vec2> Autoplayer::afterCrash() {
+  if (!inCrash_) {
+    inCrash_ = true;
+    triedKeepGoing_ = false;
+    if (run_) ++run_->crashes;
+  }
+  if (pressedRestart_) return std::nullopt;  // waiting for the screen to change
+  // Sometimes watch the video to go on; when none is ready the button only asks for one, and
+  // the next look finds the crash controls still up and restarts.
+  if (!triedKeepGoing_) {
+    triedKeepGoing_ = true;
+    SceneObject* keepGoing = visible(keepGoingPath);
+    if (keepGoing && random_.range(0, 2) == 0) return centreOf(keepGoing);
+  }
+  pressedRestart_ = true;
+  crashedSinceStart_ = true;
+  return centreOf(visible(restartPath));
+}
+
+std::optional<glm::vec2> Autoplayer::inPlay(std::int64_t frame) {
+  if (!run_ || frame - lastShotFrame_ < framesBetweenShots) return std::nullopt;
+  SceneObject* level = engine_->findWithTag("activelevel");
+  SceneObject* muzzle = engine_->findWithTag("sign_pos");
+  auto* camera = render::Camera::main(*engine_);
+  if (level == nullptr || level->child(0) == nullptr || muzzle == nullptr || camera == nullptr) return std::nullopt;
+
+  // The nearest box still standing on the course ahead of the shooter. Shots leave the muzzle
+  // parallel to the touch's ray, so aim along the line from the muzzle to the box, as a player
+  // learns to.
+  std::optional<glm::vec2> target;
+  float nearest = std::numeric_limits<float>::max();
+  const glm::vec3 eye = camera->object().position();
+  const glm::vec3 from = muzzle->position();
+  for (SceneObject* box : level->child(0)->children()) {
+    const glm::vec3 p = box->position();
+    if (p.y < -0.5f || p.z < from.z + 1.0f) continue;  // falling off, or too close to hit
+    const glm::vec3 onScreen = camera->worldToScreenPoint(eye + (p - from));
+    const bool seen = onScreen.z > 0.0f && onScreen.x >= 0.0f && onScreen.x < ui::virtualScreenWidth &&
+                      onScreen.y >= 0.0f && onScreen.y < ui::virtualScreenHeight;
+    const float distance = glm::distance(from, p);
+    if (seen && distance < nearest) {
+      nearest = distance;
+      target = glm::vec2(onScreen);
+    }
+  }
+  if (!target) return std::nullopt;
+  lastShotFrame_ = frame;
+  ++run_->shots;
+  return target;
+}
+
+void Autoplayer::finishLevel(std::int64_t frame) {
+  const double seconds = static_cast<double>(frame - run_->startFrame) / 60.0;
+  report_ << "level stage=" << run_->stage << " level=" << run_->level << " seconds=" << seconds
+          << " shots=" << run_->shots << " coins=" << coinsSeen_ << " crashes=" << run_->crashes << "\n";
+  ++finishedLevels_;
+  run_.reset();
+}
+
+}  // namespace topple::app

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/random.h"
+#include "platform/input/input_source.h"
+
+namespace topple {
+class Engine;
+class SceneObject;
+}  // namespace topple
+
+namespace topple::app {
+
+// Plays as a person would, through the same touches a player makes: taps the tap-to-start
+// screen, taps toward the nearest box still on the course every so often, and after a crash
+// presses restart or (seeded, sometimes) keep going. It looks only at what the screen shows —
+// which screens are up, the labels — and at the boxes' positions. It prints one line per
+// finished level.
+class Autoplayer final : public input::InputSource {
+ public:
+  Autoplayer(std::uint64_t seed, std::ostream& report);
+
+  // The engine whose screen it watches; set before the first frame.
+  void watch(Engine& engine) { engine_ = &engine; }
+  input::FrameInput next(std::int64_t frame) override;
+
+  int finishedLevels() const { return finishedLevels_; }
+
+  static constexpr std::int64_t framesBetweenShots = 20;
+
+ private:
+  struct LevelRun {
+    int stage = 0;
+    int level = 0;
+    std::int64_t startFrame = 0;
+    int shots = 0;
+    int crashes = 0;
+  };
+
+  std::optional<glm::vec2> decide(std::int64_t frame);
+  std::optional<glm::vec2> onTapToStart(std::int64_t frame);
+  std::optional<glm::vec2> afterCrash();
+  std::optional<glm::vec2> inPlay(std::int64_t frame);
+  void finishLevel(std::int64_t frame);
+  SceneObject* visible(const char* path) const;
+  int shownLevel() const;
+  int shownCoins() const;
+
+  Engine* engine_ = nullptr;
+  Random random_;
+  std::ostream& report_;
+  std::optional<LevelRun> run_;     // the level being played, from its start tap
+  bool crashedSinceStart_ = false;  // the tap-to-start screen came back after a restart
+  bool inCrash_ = false;            // the crash controls are up
+  bool triedKeepGoing_ = false;
+  bool pressedRestart_ = false;
+  int coinsSeen_ = 0;
+  int openScene_ = -1;
+  std::int64_t lastShotFrame_ = 0;
+  bool fingerWasDown_ = false;
+  int finishedLevels_ = 0;
+};
+
+}  // namespace topple::app
