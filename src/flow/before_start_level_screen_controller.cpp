@@ -1,21 +1,41 @@
 #include "flow/before_start_level_screen_controller.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/game_manager.h"
 #include "core/save_load_cache.h"
+#include "core/scene_helpers.h"
+#include "flow/level_changer.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_visitor.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/toggle.h"
 #include "shooting/fire.h"
+#include "shooting/shooter_controller.h"
 
 namespace topple {
 namespace {
 
-const ComponentRegistration<BeforeStartLevelScreenController> registration("BeforeStartLevelScreenController");
+using Screen = BeforeStartLevelScreenController;
+const auto registration = ComponentRegistration<Screen>("BeforeStartLevelScreenController")
+                              .operation("ButtonGo", &Screen::ButtonGo)
+                              .operation("restrt", &Screen::restrt)
+                              .operation("keep_goin", &Screen::keep_goin)
+                              .operation("get_ad_con", &Screen::get_ad_con)
+                              .operation("get_aim", &Screen::get_aim)
+                              .operation("get_ad_aim", &Screen::get_ad_aim)
+                              .operation("SetActiveHometoSkin", &Screen::SetActiveHometoSkin)
+                              .operation("SetActiveSkintoHome", &Screen::SetActiveSkintoHome);
+
+constexpr float countdownSeconds = 10.0f;
+constexpr float dimmedAlpha = 0.5f;
 
 // What belongs to one shooter kind. Any kind but prism (0) and circle (1) is built as the cube.
 struct KindAssets {
@@ -52,14 +72,141 @@ std::optional<std::int32_t> parseKind(const std::string& text) {
   return value;
 }
 
+// The damage text of the hit that ended play, as a fraction of full health. Text that is no
+// number gives nothing back, so the continue still resumes play.
+float damageFraction(const std::string& text) {
+  float percent = 0.0f;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), percent);
+  if (error != std::errc() || end != text.data() + text.size()) return 0.0f;
+  return percent / 100.0f;
+}
+
+void setChildActive(const Ref<SceneObject>& parent, int index, bool active) {
+  if (SceneObject* child = childOf(parent, index)) child->setActive(active);
+}
+
 const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
 
 }  // namespace
 
 void BeforeStartLevelScreenController::visitFields(FieldVisitor& v) {
+  v("sc", sc);
+  v("lc", lc);
   v("character", character);
+  v("keepgoin_button", keepgoin_button);
+  v("counter_button", counter_button);
+  v("aim_btn", aim_btn);
+  v("bsl", bsl);
+  v("character_button", character_button);
   v("time", time);
   v("aim_ads", aim_ads);
+  v("SkinsUI", SkinsUI);
+  v("BarFillProgress", BarFillProgress);
+}
+
+void BeforeStartLevelScreenController::onStart() {
+  GameManager* manager = GameManager::singleton.get();
+  if (manager != nullptr && manager->first_run) {
+    if (SceneObject* shown = object().child(0)) shown->setActive(true);
+    if (SceneObject* hidden = object().child(1)) hidden->setActive(false);
+  }
+  SceneObject* gameManager = engine().findWithTag("gamemanager");
+  FireController = gameManager ? gameManager->getComponent<Fire>() : nullptr;
+  if (manager != nullptr) manager->GameEnded = true;
+  time = countdownSeconds;
+}
+
+void BeforeStartLevelScreenController::onFrame() {
+  const GameManager* manager = GameManager::singleton.get();
+  if (manager == nullptr || manager->health > 0.0f) return;
+  startTask(countDown());
+}
+
+Task BeforeStartLevelScreenController::countDown() {
+  if (time > 0.0f) {
+    // Halves round to the even neighbour.
+    setLabel(childOf(counter_button, 0), std::to_string(std::lrint(time)));
+    // Play is frozen after a crash: the countdown runs on real time.
+    time -= engine().time().unscaledDeltaTime;
+    co_await WaitUntil{[this] { return time <= 0.0f; }};
+  } else if (SceneObject* button = keepgoin_button.get()) {
+    if (auto* image = button->getComponent<ui::Image>()) {
+      glm::vec4 color = image->color();
+      color.a = dimmedAlpha;
+      image->setColor(color);
+    }
+  }
+}
+
+void BeforeStartLevelScreenController::keep_goin() {
+  if (time <= 0.0f) return;
+  if (GameManager* manager = GameManager::singleton.get()) manager->requestRewardedVideo("con");
+}
+
+void BeforeStartLevelScreenController::get_ad_con() {
+  setActive(bsl, false);
+  GameManager* manager = GameManager::singleton.get();
+  if (manager != nullptr) {
+    const float givenBack = damageFraction(manager->last_object_damage);
+    manager->health += givenBack;
+    if (ui::Image* bar = BarFillProgress.get()) bar->setFillAmount(bar->fillAmount() + givenBack);
+    manager->GameEnded = false;
+    manager->GameStarted = true;
+  }
+  resumePlayClock(engine());
+  if (ShooterController* follower = sc.get()) {
+    for (const Ref<SceneObject>& gathered : follower->go)
+      if (SceneObject* object = gathered.get()) engine().destroy(object);
+  }
+  time = countdownSeconds;
+  if (ShooterController* follower = sc.get()) follower->go.clear();
+}
+
+void BeforeStartLevelScreenController::get_aim() {
+  GameManager* manager = GameManager::singleton.get();
+  if (aim_ads || manager == nullptr || !manager->GameEnded) return;
+  manager->requestRewardedVideo("aim");
+}
+
+void BeforeStartLevelScreenController::get_ad_aim() {
+  aim_ads = true;
+  if (Fire* gun = FireController.get()) gun->aim();
+}
+
+void BeforeStartLevelScreenController::ButtonGo() {
+  if (LevelChanger* changer = lc.get()) changer->sex(0, true);
+  showPanelParts();
+  setActive(bsl, false);
+  setActive(aim_btn, false);
+}
+
+void BeforeStartLevelScreenController::restrt() {
+  if (LevelChanger* changer = lc.get()) changer->sex(0, false);
+  if (SceneObject* screen = engine().findWithTag("beforestart"))
+    if (SceneObject* hint = screen->child(2)) hint->setActive(true);
+  showPanelParts();
+  setActive(bsl, false);
+  setActive(aim_btn, true);
+}
+
+void BeforeStartLevelScreenController::SetActiveHometoSkin() {
+  showPanelParts();
+  SceneObject* tabs = childOf(SkinsUI, 1);
+  SceneObject* tab = tabs ? tabs->child(character) : nullptr;
+  if (auto* toggle = tab ? tab->getComponent<ui::Toggle>() : nullptr) toggle->setIsOn(true);
+  setActive(SkinsUI, true);
+  setActive(bsl, false);
+}
+
+void BeforeStartLevelScreenController::SetActiveSkintoHome() {
+  setActive(SkinsUI, false);
+  setActive(bsl, true);
+}
+
+// The parts a crash hides.
+void BeforeStartLevelScreenController::showPanelParts() {
+  setChildActive(bsl, 6, true);
+  setChildActive(bsl, 7, true);
 }
 
 void BeforeStartLevelScreenController::SelectCharacther(bool keepKind, Fire* fire, const std::string& kindText) {

@@ -12,11 +12,25 @@
 namespace topple {
 
 class Fire;
+class LevelChanger;
 class SceneObject;
+class ShooterController;
+class Task;
 
-// The screen between levels. Here: building the chosen shooter kind (prism 0, circle 1, cube 2)
-// from its templates, handing its bullet template and body to the gun, and remembering the kind
-// in the main save file.
+namespace ui {
+class Button;
+class Image;
+}  // namespace ui
+
+// The screen between levels. After a crash it runs the 10-second continue countdown (on real
+// time, since play is frozen) and offers the continue video or a restart; otherwise it starts the
+// level, offers aim mode for a video and switches to the skins screen and back. It also builds
+// the chosen shooter kind (prism 0, circle 1, cube 2) from its templates, hands its bullet
+// template and body to the gun, and remembers the kind in the main save file.
+//
+// Scene contract: children 0 and 1 of its own object (shown and hidden at start-up); child 0 of
+// counter_button carries the countdown's text, keepgoin_button an image; bsl has at least eight
+// children (6 and 7 are hidden during a crash); child 1 of SkinsUI holds one toggle per kind.
 class BeforeStartLevelScreenController : public Component {
  private:
   // What the last tag search of RemoveShooterPrefab found.
@@ -27,7 +41,17 @@ class BeforeStartLevelScreenController : public Component {
   Ref<Fire> FireController;
 
  public:
+  // The shooter follower, whose gathered course objects a continue removes.
+  Ref<ShooterController> sc;
+  Ref<LevelChanger> lc;
   std::int32_t character = 0;
+  Ref<SceneObject> keepgoin_button;
+  Ref<SceneObject> counter_button;
+  Ref<SceneObject> aim_btn;
+  // The screen's panel.
+  Ref<SceneObject> bsl;
+  // The shop attaches its click listener.
+  Ref<ui::Button> character_button;
   // Seconds left on the continue countdown.
   float time = 0.0f;
 
@@ -39,6 +63,25 @@ class BeforeStartLevelScreenController : public Component {
  public:
   // Aim mode has been granted for the current level.
   bool aim_ads = false;
+  Ref<SceneObject> SkinsUI;
+  // The health bar's fill.
+  Ref<ui::Image> BarFillProgress;
+
+  // Starts the current level at once.
+  void ButtonGo();
+  // Rebuilds the level from its pristine copy; play waits for the next tap.
+  void restrt();
+  // Asks for the continue video while the countdown runs.
+  void keep_goin();
+  // The continue video was watched: the crashed attempt goes on with the last damage given back.
+  void get_ad_con();
+  // Asks for the aim-mode video, once per level and only while no level is in play.
+  void get_aim();
+  // The aim-mode video was watched.
+  void get_ad_aim();
+  // Opens the skins screen on the tab of the current kind.
+  void SetActiveHometoSkin();
+  void SetActiveSkintoHome();
 
   // Builds a kind: the one in `kindText` (decimal), or the saved current_object when it is
   // empty; advanced to the next kind first unless `keepKind`. A given `fire` becomes the gun
@@ -53,9 +96,14 @@ class BeforeStartLevelScreenController : public Component {
   void set_scale(bool keepFactor);
 
   void visitFields(FieldVisitor& v) override;
+  void onStart() override;
+  void onFrame() override;
 
  private:
   void buildKind();
+  // One frame's step of the continue countdown; it then waits until the countdown is over.
+  Task countDown();
+  void showPanelParts();
 };
 
 }  // namespace topple
