@@ -5,6 +5,8 @@
 
 #include "core/save_load_cache.h"
 #include "core/scene_helpers.h"
+#include "flow/before_start_level_screen_controller.h"
+#include "flow/level_changer.h"
 #include "platform/ads/ad_properties.h"
 #include "platform/ads/ad_service.h"
 #include "platform/engine/component_registry.h"
@@ -28,10 +30,21 @@ bool nameIsLevel(const std::string& name, std::int32_t level) {
   return error == std::errc() && end == name.data() + name.size() && value == level;
 }
 
+void payAimMode(GameManager& manager) {
+  if (BeforeStartLevelScreenController* screen = manager.bbb.get()) screen->get_ad_aim();
+}
+
+void payContinue(GameManager& manager) {
+  if (BeforeStartLevelScreenController* screen = manager.bbb.get()) screen->get_ad_con();
+}
+
 // Compared with ad_page in this order; each screen adds its entry once it exists: "skin" (the
-// shop's get_skin), then "aim", "con", "coin" and "diamond" (the pre-level screen controller's
-// get_ad_aim, get_ad_con, get_ad_coin, get_ad_diamond).
-constexpr std::array<GameManager::RewardEntry, 0> rewards{};
+// shop's get_skin) goes first, "coin" and "diamond" (the pre-level screen controller's
+// get_ad_coin, get_ad_diamond) after "con".
+constexpr std::array<GameManager::RewardEntry, 2> rewards{{
+    {"aim", &payAimMode},
+    {"con", &payContinue},
+}};
 
 }  // namespace
 
@@ -73,8 +86,10 @@ void GameManager::visitFields(FieldVisitor& v) {
   v("current_skin", current_skin);
   v("current_stage", current_stage);
   v("levels", levels);
+  v("bbb", bbb);
   v("first_run", first_run);
   v("ad_page", ad_page);
+  v("levelChanger", levelChanger);
 }
 
 void GameManager::onCreate() {
@@ -189,7 +204,12 @@ void GameManager::StartGame(bool flag) {
 
 void GameManager::EndGame(std::int32_t type) {
   GameEnded = true;
-  if (type == 0) showCrashScreen();
+  if (type == 1) {
+    // The level changer sets up the next level once the fade-out is over.
+    if (LevelChanger* changer = levelChanger.get()) changer->FadeToNextLevel();
+  } else if (type == 0) {
+    showCrashScreen();
+  }
 }
 
 void GameManager::showCrashScreen() {

@@ -19,6 +19,9 @@ namespace topple {
 // It also runs the adverts (docs/ads.md): at creation it sets up the shared advertising client,
 // then keeps one interstitial and one rewarded video loading, loading again after every failure
 // and every closed advert, and pays a watched rewarded video to the screen named in ad_page.
+class BeforeStartLevelScreenController;
+class LevelChanger;
+
 class GameManager : public Component {
  public:
   // The shared instance; empty once its object is gone, so the next scene's manager takes over.
@@ -65,11 +68,15 @@ class GameManager : public Component {
   std::int32_t current_skin = 0;
   std::int32_t current_stage = 0;
   Ref<SceneObject> levels;
+  // The pre-level screen controller, paid for the "aim" and "con" videos.
+  Ref<BeforeStartLevelScreenController> bbb;
   bool first_run = false;
   // The advertising client's shared instance; empty in an engine without an ads::AdService.
   std::shared_ptr<ads::AdClient> ad;
   // The page word of the screen that asked for the rewarded video now showing.
   std::string ad_page;
+  // Fades out a finished level and sets up the next.
+  Ref<LevelChanger> levelChanger;
 
   void StartGame(bool flag);
   void EndGame(std::int32_t type);

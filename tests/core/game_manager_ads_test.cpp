@@ -6,6 +6,7 @@
 
 #include "core/game_manager.h"
 #include "core/game_scene_fixture.h"
+#include "flow/before_start_level_screen_controller.h"
 #include "platform/ads/ad_service.h"
 
 namespace topple {
@@ -41,7 +42,8 @@ class RecordingClient final : public ads::AdClient {
   const GameManager& manager_;
 };
 
-const char* const pageWords[] = {"skin", "aim", "con", "coin", "diamond"};
+// The page words whose screens do not pay yet.
+const char* const unpaidPageWords[] = {"skin", "coin", "diamond"};
 
 class GameManagerAdsTest : public ::testing::Test {
  protected:
@@ -154,10 +156,12 @@ TEST_F(GameManagerAdsTest, ARequestShowsAReadyVideoForThePageElseOnlyAsksForALoa
   EXPECT_EQ(gm.ad_page, "aim");
 }
 
-TEST_F(GameManagerAdsTest, NoScreenIsPaidYetAndThePageMustMatchExactlyInTableOrder) {
-  for (const char* word : pageWords)
+TEST_F(GameManagerAdsTest, OnlyAimAndConArePaidYetAndThePageMustMatchExactlyInTableOrder) {
+  for (const char* word : unpaidPageWords)
     EXPECT_EQ(GameManager::rewardTargetFor(word, GameManager::rewardTable()), nullptr) << word;
   EXPECT_EQ(GameManager::rewardTargetFor("", GameManager::rewardTable()), nullptr);
+  for (const char* word : {"aim", "con"})
+    EXPECT_NE(GameManager::rewardTargetFor(word, GameManager::rewardTable()), nullptr) << word;
 
   static std::string paid;
   using Entry = GameManager::RewardEntry;
@@ -177,10 +181,10 @@ TEST_F(GameManagerAdsTest, NoScreenIsPaidYetAndThePageMustMatchExactlyInTableOrd
   for (std::string_view other : {"", "Coin", "coin ", "co", "diamond"}) EXPECT_EQ(pay(other), "") << other;
 }
 
-TEST_F(GameManagerAdsTest, AWatchedVideoForAPageWordChangesNothingYet) {
+TEST_F(GameManagerAdsTest, AWatchedVideoForAnUnpaidPageWordChangesNothing) {
   GameManager& gm = open({});
   engine->runFrame(1.0f / 60);
-  for (const char* word : pageWords) {
+  for (const char* word : unpaidPageWords) {
     RecordingClient& client = record(gm);
     gm.ad_page = word;
     const std::int32_t coins = gm.main_coin, diamonds = gm.main_diamond;
@@ -190,6 +194,29 @@ TEST_F(GameManagerAdsTest, AWatchedVideoForAPageWordChangesNothingYet) {
     EXPECT_EQ(gm.main_coin, coins) << word;
     EXPECT_EQ(gm.main_diamond, diamonds) << word;
   }
+}
+
+TEST_F(GameManagerAdsTest, WatchedAimAndConVideosReachThePreLevelScreen) {
+  GameManager& gm = open({});
+  auto* screen = engine->createObject("BeforeStart")->addComponent<BeforeStartLevelScreenController>();
+  gm.bbb = screen;
+  engine->runFrame(1.0f / 60);
+  const std::string rewarded(ads::AdClient::rewardedEvent);
+
+  gm.ad_page = "aim";
+  gm.onRewardedVideoEvent(rewarded, "");
+  EXPECT_TRUE(screen->aim_ads);
+
+  // A crash with 25 taken: the continue gives it back and resumes play.
+  gm.health = -0.05f;
+  gm.last_object_damage = "25";
+  gm.GameEnded = true;
+  engine->time().timeScale = 0.0f;
+  gm.ad_page = "con";
+  gm.onRewardedVideoEvent(rewarded, "");
+  EXPECT_FLOAT_EQ(gm.health, 0.2f);
+  EXPECT_FALSE(gm.GameEnded);
+  EXPECT_EQ(engine->time().timeScale, 1.0f);
 }
 
 TEST_F(GameManagerAdsTest, HandlersOfManagersThatAreGoneDoNothing) {
