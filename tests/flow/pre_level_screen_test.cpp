@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/tab_to_start.h"
+#include "flow/before_start_level_screen_controller.h"
+#include "flow/level_changer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "shooting/shooting_test_fixture.h"
+
+namespace topple::shootingtest {
+namespace {
+
+// Writes down the video calls; a video is ready when the test says so.
+class VideoClient final : public ads::AdClient {
+ public:
+  std::vector<std::string> calls;
+  bool videoReady = true;
+
+  void addInterstitialEventHandler(ads::AdEventHandler) override {}
+  void addRewardedVideoEventHandler(ads::AdEventHandler) override {}
+  void initialize(const ads::AdProperties&) override {}
+  void loadInterstitial(const std::string&) override {}
+  bool isInterstitialReady() const override { return false; }
+  void showInterstitial() override {}
+  void loadRewardedVideo(const std::string& unitId) override { calls.push_back("load " + unitId); }
+  bool isRewardedVideoReady() const override { return videoReady; }
+  void showRewardedVideo() override { calls.push_back("show"); }
+};
+
+// The pre-level screen with its panel (eight parts), the countdown and keep-going buttons, the
+// health bar and the skins screen with one tab per kind, after start-up.
+class PreLevelScreenTest : public ShootingTest {
+ protected:
+  PreLevelScreenTest() {
+    SceneObject& screenObject = screen->object();
+    shown = engine.createObject("Panels", &screenObject);
+    shown->setActive(false);
+    hidden = engine.createObject("Intro", &screenObject);
+
+    screen->bsl = panel = engine.createObject("PreLevel");
+    for (int i = 0; i < 8; ++i) engine.createObject("Part " + std::to_string(i), panel)->setActive(i < 6);
+    SceneObject* counter = engine.createObject("Counter");
+    seconds = engine.createObject("Seconds", counter)->addComponent<ui::Text>();
+    screen->counter_button = counter;
+    SceneObject* keepGoing = engine.createObject("KeepGoing");
+    keepGoingImage = keepGoing->addComponent<ui::Image>();
+    keepGoingImage->setColor({0.2f, 0.6f, 0.4f, 1.0f});
+    screen->keepgoin_button = keepGoing;
+    screen->BarFillProgress = bar = engine.createObject("HealthFill")->addComponent<ui::Image>();
+    screen->sc = collector = engine.createObject("Follower")->addComponent<ShooterController>();
+    screen->aim_btn = aimButton = engine.createObject("AimButton");
+
+    skins = engine.createObject("SkinsUI");
+    engine.createObject("Header", skins);
+    SceneObject* tabs = engine.createObject("Tabs", skins);
+    for (int i = 0; i < 3; ++i) kindTabs.push_back(engine.createObject(std::to_string(i), tabs)->addComponent<ui::Toggle>());
+    skins->setActive(false);
+    screen->SkinsUI = skins;
+
+    manager->videoID = "video-x";
+    manager->ad = client = std::make_shared<VideoClient>();
+    frames(1);
+  }
+
+  // The run crashed: the hit that ended it took `damage` percent.
+  void crash(const std::string& damage, float healthLeft) {
+    manager->GameStarted = true;
+    manager->last_object_damage = damage;
+    manager->health = healthLeft;
+    bar->setFillAmount(healthLeft);
+    manager->EndGame(0);
+    panel->setActive(true);
+  }
+
+  SceneObject* shown = nullptr;
+  SceneObject* hidden = nullptr;
+  SceneObject* panel = nullptr;
+  ui::Text* seconds = nullptr;
+  ui::Image* keepGoingImage = nullptr;
+  ui::Image* bar = nullptr;
+  ShooterController* collector = nullptr;
+  SceneObject* skins = nullptr;
+  std::vector<ui::Toggle*> kindTabs;
+  std::shared_ptr<VideoClient> client;
+};
+
+TEST_F(PreLevelScreenTest, StartUpShowsTheFirstPanelAndWaitsForATapWithTheCountdownFull) {
+  EXPECT_TRUE(shown->activeSelf());
+  EXPECT_FALSE(hidden->activeSelf());
+  EXPECT_TRUE(manager->GameEnded);
+  EXPECT_EQ(screen->time, 10.0f);
+  EXPECT_EQ(seconds->text(), "") << "no countdown while health is left";
+}
+
+TEST_F(PreLevelScreenTest, TheCountdownRunsOnRealTimeWhilePlayIsFrozenAndThenDimsKeepGoing) {
+  crash("10", 0.0f);
+  ASSERT_EQ(engine.time().timeScale, 0.0f);
+  engine.runFrame(0.25f);
+  EXPECT_EQ(seconds->text(), "10");
+  EXPECT_FLOAT_EQ(screen->time, 9.75f);
+
+  std::vector<std::string> shownTexts;
+  while (screen->time > 0.0f) {
+    engine.runFrame(0.25f);
+    shownTexts.push_back(seconds->text());
+  }
+  EXPECT_EQ(shownTexts.front(), "10") << "9.75 rounds up";
+  EXPECT_EQ(shownTexts[shownTexts.size() - 2], "0") << "0.5 goes to the even neighbour";
+  EXPECT_EQ(shownTexts.back(), "0");
+  EXPECT_EQ(keepGoingImage->color().a, 1.0f);
+
+  engine.runFrame(0.25f);
+  EXPECT_EQ(keepGoingImage->color(), glm::vec4(0.2f, 0.6f, 0.4f, 0.5f));
+  EXPECT_EQ(seconds->text(), "0") << "the label stays";
+  screen->keep_goin();
+  EXPECT_TRUE(client->calls.empty()) << "too late to continue";
+}
+
+TEST_F(PreLevelScreenTest, KeepGoingAsksForTheContinueVideoWhileTheCountdownRuns) {
+  crash("10", 0.0f);
+  screen->keep_goin();
+  EXPECT_EQ(client->calls, std::vector<std::string>{"show"});
+  EXPECT_EQ(manager->ad_page, "con");
+
+  client->calls.clear();
+  client->videoReady = false;
+  manager->ad_page = "";
+  screen->keep_goin();
+  EXPECT_EQ(client->calls, std::vector<std::string>{"load video-x"});
+  EXPECT_EQ(manager->ad_page, "");
+}
+
+TEST_F(PreLevelScreenTest, ContinuingGivesTheLastDamageBackRemovesWhatWasGatheredAndResumesPlay) {
+  crash("35", -0.05f);
+  engine.runFrame(2.0f);
+  SceneObject* gathered = engine.createObject("Box");
+  SceneObject* alreadyGone = engine.createObject("Box");
+  collector->go = {gathered, alreadyGone, gathered};
+  engine.destroy(alreadyGone);
+  frames(1);
+
+  screen->get_ad_con();
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FLOAT_EQ(manager->health, 0.3f);
+  EXPECT_FLOAT_EQ(bar->fillAmount(), 0.35f) << "the bar's fill had been clamped to 0";
+  EXPECT_FALSE(manager->GameEnded);
+  EXPECT_TRUE(manager->GameStarted);
+  EXPECT_EQ(engine.time().timeScale, 1.0f);
+  EXPECT_EQ(engine.time().fixedDeltaTime, 0.02f);
+  EXPECT_EQ(screen->time, 10.0f);
+  EXPECT_TRUE(collector->go.empty());
+  const Ref<SceneObject> box(gathered);
+  frames(1);
+  EXPECT_FALSE(box);
+}
+
+TEST_F(PreLevelScreenTest, AimModeIsOfferedOnlyBeforePlayAndOncePerLevel) {
+  struct Case {
+    bool granted;
+    bool ended;
+    bool asks;
+  };
+  for (const Case c : {Case{false, true, true}, Case{true, true, false}, Case{false, false, false}}) {
+    client->calls.clear();
+    screen->aim_ads = c.granted;
+    manager->GameEnded = c.ended;
+    screen->get_aim();
+    EXPECT_EQ(!client->calls.empty(), c.asks) << c.granted << c.ended;
+    if (c.asks) {
+      EXPECT_EQ(manager->ad_page, "aim");
+    }
+  }
+}
+
+TEST_F(PreLevelScreenTest, TheAimVideoGrantsAimModeAndBuildsTheRigWithTheGunFoundAtStartUp) {
+  addCourse();
+  manager->GameEnded = true;
+  screen->get_ad_aim();
+  EXPECT_TRUE(screen->aim_ads);
+  ASSERT_EQ(muzzle->childCount(), 2);
+  EXPECT_EQ(muzzle->child(1)->name(), "temp_aim");
+  EXPECT_FALSE(fire->aim_btn.get()->activeSelf());
+}
+
+TEST_F(PreLevelScreenTest, TheSkinsScreenOpensOnTheCurrentKindsTabAndGivesWayToThePanelAgain) {
+  screen->character = 2;
+  panel->setActive(true);
+  screen->SetActiveHometoSkin();
+  EXPECT_TRUE(kindTabs[2]->isOn());
+  EXPECT_FALSE(kindTabs[0]->isOn());
+  EXPECT_TRUE(skins->activeSelf());
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(panel->child(6)->activeSelf());
+  EXPECT_TRUE(panel->child(7)->activeSelf());
+
+  screen->SetActiveSkintoHome();
+  EXPECT_FALSE(skins->activeSelf());
+  EXPECT_TRUE(panel->activeSelf());
+}
+
+// The go and restart buttons with a level changer over a stage of two levels.
+class PreLevelButtonsTest : public PreLevelScreenTest {
+ protected:
+  PreLevelButtonsTest() {
+    levels = engine.createObject("Levels");
+    for (const char* name : {"0", "1"}) engine.createObject("Boxes", engine.createObject(name, levels));
+    levels->child(0)->setTag("activelevel");
+    levels->child(1)->setActive(false);
+    beforeStart = engine.createObject("BeforeStart");
+    beforeStart->setTag("beforestart");
+    for (int i = 0; i < 3; ++i) engine.createObject("Part " + std::to_string(i), beforeStart)->setActive(false);
+
+    SceneObject* tapScreen = engine.createObject("TapToStart");
+    auto* tab = tapScreen->addComponent<TabToStart>();
+    tab->bsl = screen;
+    tab->temp_cubes = engine.createObject("TempCubes");
+    changer = engine.createObject("Fade")->addComponent<LevelChanger>();
+    changer->tts = tab;
+    changer->levels = levels;
+    changer->temp_cubes = tab->temp_cubes;
+    screen->lc = changer;
+    frames(1);
+    tab->startgame();  // the pristine copy of level 0
+    manager->EndGame(0);
+    panel->setActive(true);
+  }
+
+  SceneObject* levels = nullptr;
+  SceneObject* beforeStart = nullptr;
+  LevelChanger* changer = nullptr;
+};
+
+TEST_F(PreLevelButtonsTest, GoStartsTheLevelAtOnceAndHidesThePanel) {
+  aimButton->setActive(true);
+  screen->ButtonGo();
+  EXPECT_FALSE(manager->GameEnded) << "play started";
+  EXPECT_EQ(engine.time().timeScale, 1.0f);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(panel->child(6)->activeSelf());
+  EXPECT_TRUE(panel->child(7)->activeSelf());
+  EXPECT_FALSE(aimButton->activeSelf());
+}
+
+TEST_F(PreLevelButtonsTest, RestartRebuildsTheLevelAndWaitsForTheNextTap) {
+  aimButton->setActive(false);
+  screen->restrt();
+  EXPECT_EQ(levels->child(0)->name(), "0(Clone)") << "the pristine copy took its place";
+  EXPECT_TRUE(manager->GameEnded);
+  EXPECT_EQ(engine.time().timeScale, 0.0f);
+  EXPECT_TRUE(beforeStart->child(2)->activeSelf());
+  EXPECT_FALSE(beforeStart->child(1)->activeSelf());
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(panel->child(6)->activeSelf());
+  EXPECT_TRUE(panel->child(7)->activeSelf());
+  EXPECT_TRUE(aimButton->activeSelf());
+}
+
+}  // namespace
+}  // namespace topple::shootingtest
