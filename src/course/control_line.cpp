@@ -1,6 +1,5 @@
 #include "course/control_line.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/game_manager.h"
