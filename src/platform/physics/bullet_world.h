@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/shape_cache.h"
+
 namespace topple {
 
 // The Bullet objects of one physics world, declared in the order they depend on each other. A
@@ -20,6 +22,7 @@ struct BulletWorld {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   // The other end of joints connected to the world. Never added to the world.
   btRigidBody fixedBody{0.0f, nullptr, nullptr};
+  ShapeCache shapes;
 };
 
 }  // namespace topple

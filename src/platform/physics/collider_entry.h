@@ -18,7 +18,8 @@ class PhysicsBody;
 struct ColliderEntry {
   Collider* collider = nullptr;  // null once the component left the world
   std::uint32_t id = 0;          // the stable order of events; never reused within one world
-  std::unique_ptr<btCollisionShape> shape;
+  std::shared_ptr<btCollisionShape> shape;
+  bool sharedShape = false;       // from the world's ShapeCache: never to be rescaled
   glm::vec3 scale{1.0f};          // the world scale the shape is scaled to
   std::uint64_t seenVersion = 0;  // the collider object's transform version when last placed
   PhysicsBody* body = nullptr;    // null until the world finds the body it belongs to

@@ -181,11 +181,19 @@ void PhysicsBody::assemble(Part& part, const std::vector<ColliderEntry*>& entrie
 void PhysicsBody::makeShapeIfNeeded(ColliderEntry& entry) {
   const Collider& collider = *entry.collider;
   const glm::vec3 scale = worldScale(collider.object());
-  if (entry.shape && (scale == entry.scale || collider.shapeScaling(scale))) return;
+  const auto scaling = collider.shapeScaling(scale);
+  if (entry.shape && scale == entry.scale) return;
+  // A collider's first shape may be shared; one that changes scale gets its own and from then on
+  // rescales it in place.
+  const bool first = !entry.shape;
+  std::unique_ptr<btCollisionShape> made = collider.makeShape(scale);
   entry.scale = scale;
-  entry.shape = collider.makeShape(scale);
-  if (!entry.shape) return;
-  if (const auto scaling = collider.shapeScaling(scale)) entry.shape->setLocalScaling(toBullet(*scaling));
+  entry.sharedShape = false;
+  entry.shape.reset();
+  if (!made) return;
+  if (scaling) made->setLocalScaling(toBullet(*scaling));
+  entry.sharedShape = first && ShapeCache::shareable(*made);
+  entry.shape = entry.sharedShape ? bullet_->shapes.share(std::move(made)) : std::move(made);
 }
 
 PhysicsBody::Reshape PhysicsBody::scaleEntry(ColliderEntry& entry) {
@@ -194,7 +202,7 @@ PhysicsBody::Reshape PhysicsBody::scaleEntry(ColliderEntry& entry) {
   const glm::vec3 scale = worldScale(object);
   if (scale == entry.scale) return Reshape::None;
   const auto scaling = entry.collider->shapeScaling(scale);
-  if (!scaling) return Reshape::NewShape;
+  if (!scaling || entry.sharedShape) return Reshape::NewShape;
   entry.scale = scale;
   entry.shape->setLocalScaling(toBullet(*scaling));
   return Reshape::Rescaled;

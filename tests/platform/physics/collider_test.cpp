@@ -107,6 +107,7 @@ TEST_F(ColliderTest, AMeshColliderWithoutAMeshFilterIsAFaultOfItsFileAndTakesNoP
 TEST_F(ColliderTest, ChangingTheScaleReshapesTheCollider) {
   floor();
   SceneObject* object = box("Box", {0.0f, 0.5f, 0.0f}, false);
+  SceneObject* twin = box("Twin", {-3.0f, 0.5f, 0.0f}, false);  // alike shapes may be shared
   SceneObject* hull = engine.createObject("Hull");
   hull->setPosition({3.0f, 0.5f, 0.0f});
   hull->addComponent<Rigidbody>();
@@ -116,7 +117,12 @@ TEST_F(ColliderTest, ChangingTheScaleReshapesTheCollider) {
   hull->setLocalScale(glm::vec3(2.0f));
   steps(100);
   EXPECT_NEAR(object->position().y, 1.5f, 0.005f);
+  EXPECT_NEAR(twin->position().y, 0.5f, 0.005f) << "rescaling one box leaves its twin alone";
   EXPECT_NEAR(hull->position().y, 1.0f, 0.005f);
+  object->setLocalScale({1.0f, 4.0f, 1.0f});
+  steps(100);
+  EXPECT_NEAR(object->position().y, 2.0f, 0.005f);
+  EXPECT_NEAR(twin->position().y, 0.5f, 0.005f);
 
   // A static collider too: a ray from the side meets its new face.
   SceneObject* wall = engine.createObject("Wall");
