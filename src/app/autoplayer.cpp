@@ -13,6 +13,7 @@ namespace topple::app {
 namespace {
 
 constexpr const char* tapToStartPath = "Canvas/TapToStart";
+constexpr const char* goPath = "Canvas/BeforeStart/PreLevel/Go";
 constexpr const char* restartPath = "Canvas/BeforeStart/PreLevel/Restart";
 constexpr const char* keepGoingPath = "Canvas/BeforeStart/PreLevel/KeepGoing";
 constexpr const char* levelLabelPath = "Canvas/HUD/LevelText";
@@ -84,11 +85,17 @@ std::optional<glm::vec2> Autoplayer::decide(std::int64_t frame) {
     openScene_ = engine_->activeSceneIndex();
   }
   coinsSeen_ = shownCoins();
-  if (visible(tapToStartPath)) return onTapToStart(frame);
   if (visible(restartPath)) return afterCrash();
+  if (SceneObject* go = visible(goPath)) return onPreLevel(frame, *go);
+  if (visible(tapToStartPath)) return onTapToStart(frame);
   inCrash_ = false;
   pressedRestart_ = false;
   return inPlay(frame);
+}
+
+std::optional<glm::vec2> Autoplayer::onPreLevel(std::int64_t frame, SceneObject& go) {
+  if (!run_) run_ = LevelRun{openScene_, shownLevel(), frame, 0, 0};
+  return centreOf(&go);
 }
 
 std::optional<glm::vec2> Autoplayer::onTapToStart(std::int64_t frame) {

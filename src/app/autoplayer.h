@@ -17,8 +17,8 @@ class SceneObject;
 
 namespace topple::app {
 
-// Plays as a person would, through the same touches a player makes: taps the tap-to-start
-// screen, taps toward the nearest box still on the course every so often, and after a crash
+// Plays as a person would, through the same touches a player makes: presses go on the pre-level
+// screen or taps the tap-to-start screen, taps toward the nearest box still on the course every so often, and after a crash
 // presses restart or (seeded, sometimes) keep going. It looks only at what the screen shows —
 // which screens are up, the labels — and at the boxes' positions. It prints one line per
 // finished level.
@@ -44,6 +44,7 @@ class Autoplayer final : public input::InputSource {
   };
 
   std::optional<glm::vec2> decide(std::int64_t frame);
+  std::optional<glm::vec2> onPreLevel(std::int64_t frame, SceneObject& go);
   std::optional<glm::vec2> onTapToStart(std::int64_t frame);
   std::optional<glm::vec2> afterCrash();
   std::optional<glm::vec2> inPlay(std::int64_t frame);

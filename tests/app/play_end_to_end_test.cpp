@@ -15,10 +15,10 @@ using testing_support::readFile;
 using testing_support::runTopple;
 using testing_support::TempFolder;
 
-// A tap high on the screen lands on the tap-to-start screen and nothing else; (360, 576) is where
-// the camera sees the middle box of level 0 (5, 0.5, 23).
-constexpr const char* startTap = "--tap 5:360:300";
-constexpr const char* boxTap = "--tap 20:360:576";
+// The game opens on the pre-level screen, whose go button is at (360, 790). Shots leave the muzzle
+// parallel to the touch's ray; (360, 316) sends one from the muzzle at the middle box of level 0.
+constexpr const char* startTap = "--tap 5:360:790";
+constexpr const char* boxTap = "--tap 20:360:316";
 
 class PlayEndToEndTest : public ::testing::Test {
  protected:
@@ -35,10 +35,14 @@ class PlayEndToEndTest : public ::testing::Test {
   TempFolder scratch;
 };
 
-TEST_F(PlayEndToEndTest, ATapStartsTheLevelAndATapOnABoxFiresABulletAlongTheCourse) {
-  const auto dump = play(24, std::string(startTap) + " " + boxTap);
+TEST_F(PlayEndToEndTest, GoStartsTheLevelAndATapOnABoxFiresABulletAlongTheCourse) {
+  const auto waiting = play(19, startTap);
+  for (const auto& o : waiting["objects"])
+    EXPECT_FALSE(o["tag"] == "ShooterBullet" && o["name"] == "PrismBullet(Clone)(Clone)") << "no shot before the box is tapped";
+
+  const auto dump = play(30, std::string(startTap) + " " + boxTap);
   const auto byPath = objectsByPath(dump);
-  EXPECT_FALSE(byPath.at("Canvas/TapToStart")["activeInHierarchy"]);
+  EXPECT_FALSE(byPath.at("Canvas/BeforeStart/PreLevel")["activeInHierarchy"]);
   EXPECT_EQ(byPath.at("PrismBullet(Clone)")["position"], (nlohmann::json{100, 100, 100}))
       << "the template stays parked";
 
@@ -48,14 +52,14 @@ TEST_F(PlayEndToEndTest, ATapStartsTheLevelAndATapOnABoxFiresABulletAlongTheCour
     if (o["tag"] != "ShooterBullet" || o["name"] != "PrismBullet(Clone)(Clone)") continue;
     const auto& p = o["position"];
     EXPECT_NEAR(p[1].get<double>(), 1.2, 1e-4) << "bullets fly level";
-    if (p[2].get<double>() > muzzleZ + 5.0 && std::abs(p[0].get<double>() - 5.0) < 0.5) ++towardTheBox;
+    if (p[2].get<double>() > muzzleZ + 3.0 && std::abs(p[0].get<double>() - 5.0) < 0.5) ++towardTheBox;
   }
   EXPECT_EQ(towardTheBox, 1) << "one bullet flew along +z toward the tapped box";
 }
 
 TEST_F(PlayEndToEndTest, TheCameraAdvancesTwoUnitsASecondOnceThePlayerHasStarted) {
   const auto waiting = objectsByPath(play(120, ""));
-  EXPECT_EQ(waiting.at("Main Camera")["position"][2], 8.0) << "behind the tap-to-start screen it waits";
+  EXPECT_EQ(waiting.at("Main Camera")["position"][2], 8.0) << "on the pre-level screen it waits";
 
   // The click lands when the finger lifts, in frame 6; 120 frames later two seconds have passed.
   const auto playing = objectsByPath(play(126, startTap));

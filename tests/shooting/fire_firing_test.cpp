@@ -14,6 +14,7 @@ class FireFiringTest : public ShootingTest {
   FireFiringTest() {
     addCourse();
     frames(1);  // start-up (prism stats: speed 5, speed_range 0.3) and the colliders join the world
+    manager->GameEnded = false;  // the pre-level screen's start-up left play waiting for a tap
   }
 
   // Puts the game in aim mode with its rig, then back in play.
