@@ -5,7 +5,13 @@
 
 #include "core/game_manager.h"
 #include "core/save_load_cache.h"
+#include "flow/before_start_level_screen_controller.h"
+#include "flow/level_changer.h"
+#include "platform/animation/animator.h"
 #include "platform/engine/scene_object.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 
 namespace topple::app {
 namespace {
@@ -33,6 +39,15 @@ class SceneLayoutCheck {
     checkExactlyOne("carrying SaveLoadCache", [](SceneObject* o) { return o->getComponent<SaveLoadCache>() != nullptr; });
     if (SceneObject* levels = checkExactlyOne("tagged \"levels\"", [](SceneObject* o) { return o->tag() == "levels"; }))
       checkLevels(*levels);
+    if (SceneObject* muzzle = checkExactlyOne("tagged \"sign_pos\"", [](SceneObject* o) { return o->tag() == "sign_pos"; }))
+      expect(muzzle->childCount() == 1, "the muzzle \"" + muzzle->path() + "\" needs exactly one child of its own");
+    for (const char* tag : {"beforestart", "crashScreen", "BarProgressFill", "finishline", "Canvas"})
+      checkExactlyOne(std::string("tagged \"") + tag + "\"", [tag](SceneObject* o) { return o->tag() == tag; });
+    checkCanvas();
+    forEach<GameManager>([this](GameManager& gm) { checkGameManager(gm); });
+    forEach<BeforeStartLevelScreenController>(
+        [this](BeforeStartLevelScreenController& screen) { checkPreLevelScreen(screen); });
+    forEach<LevelChanger>([this](LevelChanger& changer) { checkLevelChanger(changer); });
   }
 
  private:
@@ -56,6 +71,89 @@ class SceneLayoutCheck {
       if ((level.tag() == "activelevel") != first)
         fault(where + (first ? " must be tagged \"activelevel\"" : " must not be tagged \"activelevel\""));
     }
+  }
+
+  template <class T>
+  void forEach(const std::function<void(T&)>& check) {
+    for (SceneObject* o : findAll(roots_, [](SceneObject* o) { return o->getComponent<T>() != nullptr; }))
+      check(*o->getComponent<T>());
+  }
+
+  // The child at each index in turn, or nullptr (with a fault naming the path) when missing.
+  SceneObject* childPath(SceneObject* from, std::initializer_list<int> indices, const std::string& what) {
+    SceneObject* at = from;
+    for (int index : indices) {
+      if (at == nullptr) return nullptr;
+      SceneObject* next = at->child(index);
+      if (next == nullptr) {
+        fault(what + ": \"" + at->path() + "\" has no child " + std::to_string(index));
+        return nullptr;
+      }
+      at = next;
+    }
+    return at;
+  }
+
+  template <class T>
+  void expectComponent(SceneObject* o, const char* type, const std::string& what) {
+    if (o != nullptr && o->getComponent<T>() == nullptr) fault(what + ": \"" + o->path() + "\" needs a " + type);
+  }
+
+  void expect(bool holds, const std::string& message) {
+    if (!holds) fault(message);
+  }
+
+  void checkCanvas() {
+    auto canvases = findAll(roots_, [](SceneObject* o) { return o->tag() == "Canvas"; });
+    if (canvases.size() == 1)
+      childPath(canvases.front(), {1, 0, 0}, "the out-of-health panel is child 0 of child 0 of the canvas's child 1");
+    for (SceneObject* crash : findAll(roots_, [](SceneObject* o) { return o->tag() == "crashScreen"; })) {
+      auto* animator = crash->getComponent<animation::Animator>();
+      bool flashes = false;
+      if (animator != nullptr)
+        for (const auto& clip : animator->clips()) flashes |= clip.trigger == "crash";
+      expect(flashes, "the crash screen \"" + crash->path() + "\" needs an Animator with a clip started by \"crash\"");
+    }
+    auto beforeStart = findAll(roots_, [](SceneObject* o) { return o->tag() == "beforestart"; });
+    if (beforeStart.size() == 1) childPath(beforeStart.front(), {2}, "the object tagged \"beforestart\"");
+  }
+
+  void checkGameManager(GameManager& gm) {
+    childPath(gm.bsl.get(), {7}, "the pre-level screen hides its children 6 and 7 on a crash");
+    for (const Ref<SceneObject>* label : {&gm.level_text, &gm.level_text2, &gm.coin_text, &gm.diamond_text,
+                                          &gm.root_coin_text, &gm.root_diamond_text})
+      expectComponent<ui::Text>(label->get(), "Text", "a label the game manager writes");
+    expect(static_cast<bool>(gm.levelChanger), "the game manager needs its levelChanger");
+    expect(static_cast<bool>(gm.bbb), "the game manager needs its pre-level screen controller (bbb)");
+  }
+
+  void checkPreLevelScreen(BeforeStartLevelScreenController& screen) {
+    SceneObject* own = &screen.object();
+    childPath(own, {1}, "the pre-level screen shows child 0 and hides child 1 of its object at start-up");
+    childPath(own, {2}, "the pre-level screen's object hides child 2 when play starts");
+    expectComponent<ui::Image>(childPath(own, {0, 2}, "a level change whitens the image on child 2 of its child 0"),
+                               "Image", "the keep-going button");
+    childPath(own, {0, 5}, "the menu form shows children 3 to 5 of the screen's child 0");
+    expectComponent<ui::Text>(childPath(screen.counter_button.get(), {0}, "the countdown"), "Text",
+                              "the countdown's label");
+    expectComponent<ui::Image>(screen.keepgoin_button.get(), "Image", "the keep-going button");
+    if (SceneObject* tabs = childPath(screen.SkinsUI.get(), {1}, "the skins screen keeps its kind tabs in child 1"))
+      for (int kind = 0; kind < 3; ++kind)
+        expectComponent<ui::Toggle>(childPath(tabs, {kind}, "the skins screen's kind tabs"), "Toggle", "a kind tab");
+  }
+
+  void checkLevelChanger(LevelChanger& changer) {
+    auto* animator = changer.animator.get();
+    bool fades = false;
+    if (animator != nullptr)
+      for (const auto& clip : animator->clips())
+        for (const auto& event : clip.events)
+          fades |= clip.trigger == "FadeOut" && event.operation == "OnFadeComplete";
+    expect(fades, "the level changer's animator needs a clip started by \"FadeOut\" whose event calls OnFadeComplete");
+    for (const Ref<SceneObject>* needed : {&changer.finishline, &changer.maincam, &changer.sign_pos, &changer.karakter,
+                                           &changer.levels, &changer.temp_cubes, &changer.finish_line,
+                                           &changer.start_line})
+      expect(static_cast<bool>(*needed), "the level changer is missing one of its scene references");
   }
 
   void fault(const std::string& message) { faults_.push_back({file_, "", message}); }

@@ -148,6 +148,10 @@ TEST_F(ToppleCommandTest, CheckPassesOnTheRealContentAndNamesEachFaultOfBrokenCo
   scene["objects"][1]["components"][0]["health"] = "full";
   scene["objects"][1]["components"][0]["bsl"] = "#nowhere";
   writeFile(assets / "scenes/stage1.json", scene.dump(2));
+  auto first = nlohmann::json::parse(readFile(assets / "scenes/stage0.json"));
+  for (auto& object : first["objects"])
+    if (object["name"] == "Muzzle") object.erase("children");
+  writeFile(assets / "scenes/stage0.json", first.dump(2));
   auto ads = nlohmann::json::parse(readFile(assets / "ads.json"));
   ads["simulation"]["failureRate"] = 2;
   writeFile(assets / "ads.json", ads.dump(2));
@@ -157,6 +161,7 @@ TEST_F(ToppleCommandTest, CheckPassesOnTheRealContentAndNamesEachFaultOfBrokenCo
   EXPECT_THAT(broken.out, HasSubstr("scenes/stage1.json: /objects/1/components/0/health: expected a number"));
   EXPECT_THAT(broken.out, HasSubstr("scenes/stage1.json: /objects/1/components/0/bsl: dangling reference"));
   EXPECT_THAT(broken.out, HasSubstr("ads.json: /simulation/failureRate"));
+  EXPECT_THAT(broken.out, HasSubstr("scenes/stage0.json: /: the muzzle \"Muzzle\" needs exactly one child"));
 
   const Outcome refused = topple("run --headless --frames 1 --assets " + assets.string() + " --data-dir " +
                                  data.path().string());
