@@ -24,7 +24,7 @@ struct Arguments {
   std::string dataDir;
   std::uint64_t seed = 1;
   bool headless = false;
-  std::int64_t frames = 600;
+  std::int64_t frames = 3600;
   std::string dump;
   std::string inputFile;
   bool autoplay = false;
@@ -79,9 +79,12 @@ int check(const Arguments& a) {
 }
 
 int play(const Arguments& a) {
-  std::cout << "topple: there is no window yet, so this plays the game headless for "
-            << a.frames << " frames on the real content.\n";
+  std::cout << "topple: there is no window yet, so the game plays itself headless for " << a.frames
+            << " frames on the real content (its touches made by the autoplayer).\n";
   HeadlessRunOptions options{sessionOptions(a), a.frames, std::nullopt};
+  auto autoplayer = std::make_unique<Autoplayer>(a.seed, std::cout);
+  options.autoplayer = autoplayer.get();
+  options.session.input = std::move(autoplayer);
   return runHeadless(std::move(options), std::cout, std::cerr);
 }
 
@@ -126,6 +129,7 @@ int runCommandLine(int argc, char** argv) {
 
   CLI::App* playCommand = app.add_subcommand("play", "play the game (the default command)");
   addSessionOptions(playCommand);
+  playCommand->add_option("--frames", a.frames, "number of frames to play")->check(CLI::NonNegativeNumber);
 
   CLI::App* runCommand = app.add_subcommand("run", "run the frame loop on a virtual 60 fps clock");
   addSessionOptions(runCommand);
