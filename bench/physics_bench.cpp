@@ -9,7 +9,7 @@
 // are not timed; the next 1000 steps are.
 //
 // Prints per N: bench physics n=N engine_ms_per_step=X bullet_ms_per_step=Y ratio=X/Y, each
-// figure the median of three runs taken in turn (engine, Bullet, engine, ...).
+// figure the median of five runs taken in turn (engine, Bullet, engine, ...).
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -49,7 +49,7 @@ constexpr float bulletSpeed = 40.0f;
 constexpr float bulletHeight = 2.5f;
 constexpr float floorMargin = 2.0f;
 constexpr float catchDepth = 8.0f;
-constexpr int runsPerFigure = 3;
+constexpr int runsPerFigure = 5;
 
 struct Course {
   int walls;
