@@ -217,6 +217,21 @@ TEST_F(ContactEvents, TurningTheFloorIntoATriggerDropsTheBoxSleepingOnIt) {
   EXPECT_NEAR(box->position().y, 0.5f, 0.02f) << "solid again";
 }
 
+TEST_F(ContactEvents, ATriggerTurnedSolidAroundABodyBeginsAContact) {
+  SceneObject* zone = engine.createObject("Zone");
+  zone->addComponent<BoxCollider>()->setTrigger(true);
+  zone->addComponent<ContactListener>();
+  SceneObject* box = this->box("Box", {0.6f, 0.0f, 0.0f});
+  box->getComponent<Rigidbody>()->setUseGravity(false);
+  steps(3);
+  EXPECT_EQ(take(), (EventLog{"Zone:trigger:Box", "Box:trigger:Zone"}));
+  zone->getComponent<BoxCollider>()->setTrigger(false);
+  steps(3);
+  EXPECT_EQ(take(), (EventLog{"Zone:begin:Box", "Box:begin:Zone"}));
+  steps(30);
+  EXPECT_GT(box->position().x, 0.99f) << "pushed out of the solid";
+}
+
 TEST_F(ContactEvents, OnlyEnabledHandlersOnActiveObjectsHearEvents) {
   floor();
   SceneObject* box = this->box("Box", {0.0f, 1.0f, 0.0f});
