@@ -217,6 +217,28 @@ TEST_F(ContactEvents, TurningTheFloorIntoATriggerDropsTheBoxSleepingOnIt) {
   EXPECT_NEAR(box->position().y, 0.5f, 0.02f) << "solid again";
 }
 
+TEST_F(ContactEvents, ABodyMixingSolidAndTriggerCollidersRaisesBothKinds) {
+  // A static pad: a solid slab and, above it, a trigger of its own object.
+  SceneObject* pad = engine.createObject("Pad");
+  pad->setPosition({0.0f, -0.5f, 0.0f});
+  configure(pad->addComponent<BoxCollider>(), {{"size", {8, 1, 8}}});
+  configure(pad->addComponent<BoxCollider>(), {{"size", {8, 1, 8}}, {"center", {0, 3, 0}}, {"isTrigger", true}});
+  pad->addComponent<ContactListener>();
+  // A falling body whose child carries a trigger that reaches below it.
+  SceneObject* body = box("Body", {0.0f, 6.0f, 0.0f});
+  configure(body->getComponent<Rigidbody>(), {{"constraints", Rigidbody::FreezeRotation}});
+  SceneObject* feeler = engine.createObject("Feeler", body);
+  feeler->setLocalPosition({0.0f, -1.0f, 0.0f});
+  configure(feeler->addComponent<BoxCollider>(), {{"size", {0.5, 0.5, 0.5}}, {"isTrigger", true}});
+  steps(150);
+  EXPECT_NEAR(body->position().y, 0.5f, 0.01f) << "only the solid parts hold";
+  // Falling: the feeler enters the pad's trigger, then the box does, then the feeler reaches the
+  // slab (a trigger meeting a solid), then the box lands. Each side hears at its body's object, of
+  // the other collider (the listener logs that collider's object).
+  EXPECT_EQ(take(), (EventLog{"Pad:trigger:Feeler", "Body:trigger:Pad", "Pad:trigger:Body", "Body:trigger:Pad",
+                              "Pad:trigger:Feeler", "Body:trigger:Pad", "Pad:begin:Body", "Body:begin:Pad"}));
+}
+
 TEST_F(ContactEvents, ATriggerTurnedSolidAroundABodyBeginsAContact) {
   SceneObject* zone = engine.createObject("Zone");
   zone->addComponent<BoxCollider>()->setTrigger(true);
