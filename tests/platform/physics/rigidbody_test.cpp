@@ -57,7 +57,9 @@ TEST_F(RigidbodyTest, ForcesAndImpulsesChangeVelocityByTheirKind) {
     auto* body = configure(object->getComponent<Rigidbody>(), {{"mass", 2.0}, {"useGravity", false}});
     steps(1);
     body->addForce({6.0f, 0.0f, 0.0f}, c.mode);
-    if (c.mode == ForceMode::Impulse) EXPECT_NEAR(body->velocity().x, c.expected, 1e-6f);
+    if (c.mode == ForceMode::Impulse) {
+      EXPECT_NEAR(body->velocity().x, c.expected, 1e-6f) << "an impulse changes velocity at once";
+    }
     steps(1);
     EXPECT_NEAR(body->velocity().x, c.expected, 1e-6f);
     steps(1);
