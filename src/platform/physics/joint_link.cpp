@@ -50,7 +50,7 @@ void JointLink::disconnect(BulletWorld& bullet) {
 }
 
 bool JointLink::breakIfOverLimit(BulletWorld& bullet) {
-  if (!constraint_ || joint_ == nullptr || !overLimit()) return false;
+  if (!constraint_ || !overLimit()) return false;
   disconnect(bullet);
   broken_ = true;
   return true;

@@ -10,17 +10,16 @@ class Joint;
 class PhysicsBody;
 struct BulletWorld;
 
-// What the physics world keeps for one live joint: its Bullet constraint while both ends are in
-// the world, and the feedback that says what the constraint carried in the last step.
+// What the physics world keeps for one live joint (it goes when the joint stops being live): its
+// Bullet constraint while both ends are in the world, and the feedback that says what the
+// constraint carried in the last step.
 class JointLink {
  public:
   explicit JointLink(Joint& joint) : joint_(&joint) {}
   ~JointLink();
   JointLink(const JointLink&) = delete;
 
-  Joint* joint() const { return joint_; }
-  // The component left the world.
-  void forget() { joint_ = nullptr; }
+  Joint& joint() const { return *joint_; }
 
   bool connected() const { return constraint_ != nullptr; }
   bool broken() const { return broken_; }

@@ -222,8 +222,8 @@ void PhysicsWorld::retire(PhysicsBody& body) {
 
 void PhysicsWorld::connectJoints() {
   for (auto& link : joints_) {
-    if (link->connected() || link->broken() || link->joint() == nullptr) continue;
-    Joint& joint = *link->joint();
+    if (link->connected() || link->broken()) continue;
+    Joint& joint = link->joint();
     Rigidbody* own = joint.object().getComponent<Rigidbody>();
     if (own == nullptr || own->body_ == nullptr || !own->body_->inWorld()) continue;
     Rigidbody* connected = joint.connectedBody();
@@ -256,7 +256,7 @@ void PhysicsWorld::writeBack() {
 
 void PhysicsWorld::breakJoints(Engine& engine) {
   for (auto& link : joints_)
-    if (link->breakIfOverLimit(*bullet_)) engine.destroy(link->joint());
+    if (link->breakIfOverLimit(*bullet_)) engine.destroy(&link->joint());
 }
 
 // ---------------------------------------------------------------- queries
