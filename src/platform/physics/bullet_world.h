@@ -6,6 +6,15 @@
 
 namespace topple {
 
+// The dynamics world, with the release of the contacts that continuous collision predicts made
+// callable between steps: Bullet keeps them until the next step, after a body they name may be
+// gone.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  using btDiscreteDynamicsWorld::releasePredictiveContacts;
+};
+
 // The Bullet objects of one physics world, declared in the order they depend on each other. A
 // fresh one per scene keeps runs deterministic (an emptied, reused world is not).
 struct BulletWorld {
@@ -19,7 +28,7 @@ struct BulletWorld {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   // The other end of joints connected to the world. Never added to the world.
   btRigidBody fixedBody{0.0f, nullptr, nullptr};
   ShapeCache shapes;

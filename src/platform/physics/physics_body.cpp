@@ -332,6 +332,9 @@ void PhysicsBody::removePart(Part& part) {
     const btCollisionObject* other = m->getBody0() == self ? m->getBody1() : m->getBody1() == self ? m->getBody0() : nullptr;
     if (other != nullptr) const_cast<btCollisionObject*>(other)->activate();
   }
+  // A predicted contact of a fast body names it until the next step releases it; release them
+  // now, while the body still exists (the next step predicts them anew).
+  bullet_->world.releasePredictiveContacts();
   bullet_->world.removeRigidBody(part.rigid.get());
   part.inWorld = false;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/physics/physics_test_fixture.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace topple::physicstest {
 namespace {
@@ -104,6 +105,26 @@ TEST_F(RigidbodyTest, ABodyUnderAParentLandsInWorldSpaceAndFollowsTheParentMoved
   steps(100);
   EXPECT_NEAR(glm::distance(object->position(), glm::vec3(2.0f, 0.5f, 0.0f)), 0.0f, 0.01f)
       << "teleported with its parent, then fell from there";
+}
+
+TEST_F(RigidbodyTest, AFastBodyDestroyedJustBeforeItHitsLeavesNothingBehind) {
+  // Continuous collision leaves a predicted contact with the wall ahead until the next step; the
+  // body must not be freed under it (an address sanitizer build sees the difference).
+  SceneObject* wall = engine.createObject("Wall");
+  wall->setPosition({0.0f, 0.0f, 5.0f});
+  wall->addComponent<BoxCollider>();
+  wall->addComponent<ContactListener>();
+  SceneObject* shot = engine.createObject("Shot");
+  configure(shot->addComponent<Rigidbody>(), {{"continuousCollision", true}, {"useGravity", false}});
+  configure(shot->addComponent<SphereCollider>(), {{"radius", 0.2}});
+  shot->getComponent<Rigidbody>()->setVelocity({0.0f, 0.0f, 40.0f});
+  const Ref<SceneObject> shotRef = shot;
+  while (shotRef && shot->position().z < 3.5f) steps(1);
+  ASSERT_TRUE(shotRef);
+  engine.destroy(shot);
+  steps(5);
+  EXPECT_FALSE(shotRef);
+  EXPECT_TRUE(take().empty()) << "it never reached the wall";
 }
 
 TEST_F(RigidbodyTest, ASleepingBodyWakesWhenWrittenTo) {
