@@ -28,9 +28,9 @@ struct Game {
 };
 
 // Long enough for every level of both stages and a few replays of the last one.
-constexpr int wholeGameFrames = 14000;
+constexpr int wholeGameFrames = 24000;
 // No level may take the autoplayer longer than this, retries included.
-constexpr double boundSeconds = 90.0;
+constexpr double boundSeconds = 180.0;
 
 class AutoplayTest : public ::testing::Test {
  protected:

@@ -196,7 +196,7 @@ TEST_F(CatchZoneTest, AFireProjectileThatStrikesABoxGoesAThirdOfASecondLater) {
     frames(2);
     EXPECT_EQ(static_cast<bool>(projectile), tag != "fire");
     engine.destroy(target);
-    engine.destroy(shot);
+    engine.destroy(projectile.get());  // gone already when it was a fire projectile
     frames(1);
   }
 }

@@ -330,7 +330,7 @@ TEST(LevelChangerOutcomes, EachCallerAndPositionInTheStage) {
 TEST(LevelChanger, AResetLeavesTheCourseAsAtStartUpAndThePausedScreensFresh) {
   LevelScene scene(0, 0);
   scene.playForAWhile();
-  SceneObject* rig = scene.engine.createObject("temp_aim", scene.muzzle);
+  const Ref<SceneObject> rig = scene.engine.createObject("temp_aim", scene.muzzle);
   scene.changer->sex(1, false);
   scene.engine.runFrame(frame);
 
@@ -344,7 +344,7 @@ TEST(LevelChanger, AResetLeavesTheCourseAsAtStartUpAndThePausedScreensFresh) {
   EXPECT_FALSE(scene.parkedBullet()->getComponent<MeshCollider>()->isTrigger());
   EXPECT_EQ(scene.levels->child(0)->tag(), "Untagged");
 
-  EXPECT_FALSE(Ref<SceneObject>(rig)) << "the aiming rig goes";
+  EXPECT_FALSE(rig) << "the aiming rig goes";
   EXPECT_EQ(scene.muzzle->childCount(), 1);
   EXPECT_TRUE(scene.aimButton->activeSelf());
   EXPECT_EQ(scene.aimImage->color(), glm::vec4(1.0f));
