@@ -1,8 +1,8 @@
 #include "app/autoplayer.h"
 
-#include <charconv>
 #include <limits>
 
+#include "core/scene_helpers.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
@@ -30,11 +30,7 @@ SceneObject* findPath(Engine& engine, std::string_view path) {
   return nullptr;
 }
 
-int parseInt(std::string_view text) {
-  int value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
+int parseInt(std::string_view text) { return readDecimal(text).value_or(0); }
 
 std::string textOf(SceneObject* object) {
   auto* text = object ? object->getComponent<ui::Text>() : nullptr;

@@ -1,7 +1,6 @@
 #include "core/game_manager.h"
 
 #include <array>
-#include <charconv>
 
 #include "core/save_load_cache.h"
 #include "core/scene_helpers.h"
@@ -24,11 +23,7 @@ const auto registration = ComponentRegistration<GameManager>("GameManager")
                               .operation("EndGame", &GameManager::EndGame);
 
 // Level objects are named by their index in decimal; anything else matches no level.
-bool nameIsLevel(const std::string& name, std::int32_t level) {
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
-  return error == std::errc() && end == name.data() + name.size() && value == level;
-}
+bool nameIsLevel(const std::string& name, std::int32_t level) { return readDecimal(name) == level; }
 
 void payAimMode(GameManager& manager) {
   if (BeforeStartLevelScreenController* screen = manager.bbb.get()) screen->get_ad_aim();
@@ -222,8 +217,8 @@ void GameManager::showCrashScreen() {
   setActive(restrt_text, true);
   setActive(level_text, true);
   engine().time().timeScale = 0.0f;
-  if (SceneObject* child = childOf(bsl, 6)) child->setActive(false);
-  if (SceneObject* child = childOf(bsl, 7)) child->setActive(false);
+  setChildActive(bsl, 6, false);
+  setChildActive(bsl, 7, false);
   setActive(bsl, true);
 }
 

@@ -72,6 +72,11 @@ std::optional<std::vector<float>> SaveLoadCache::Load_double(const File& file, c
   return file ? file->loadFloatArray(key) : std::nullopt;
 }
 
+float SaveLoadCache::firstElement(const File& file, const std::string& key) {
+  const std::optional<std::vector<float>> values = Load_double(file, key);
+  return values && !values->empty() ? values->front() : 0.0f;
+}
+
 void SaveLoadCache::save_datetime(const File& file, const std::string& key, save::DateTime value) {
   if (file) file->saveDateTime(key, value);
 }

@@ -37,6 +37,8 @@ class SaveLoadCache : public Component {
   // Despite the name these hold 32-bit floats.
   static void save_double(const File& file, const std::string& key, std::vector<float> value);
   static std::optional<std::vector<float>> Load_double(const File& file, const std::string& key);
+  // Element 0 of a float array, as the readers of stats and sizes take it: 0 when missing or empty.
+  static float firstElement(const File& file, const std::string& key);
   static void save_datetime(const File& file, const std::string& key, save::DateTime value);
   // The first-run defaults write every date-time key the game reads; a missing one reads as
   // the clock's epoch, which makes anything timed from it long due.

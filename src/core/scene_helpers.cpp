@@ -1,5 +1,7 @@
 #include "core/scene_helpers.h"
 
+#include <charconv>
+
 #include "platform/engine/engine.h"
 #include "platform/ui/text.h"
 
@@ -18,6 +20,24 @@ SceneObject* childOf(const Ref<SceneObject>& object, int index) {
   SceneObject* o = object.get();
   return o ? o->child(index) : nullptr;
 }
+
+void setChildActive(const Ref<SceneObject>& object, int index, bool active) {
+  if (SceneObject* child = childOf(object, index)) child->setActive(active);
+}
+
+namespace {
+template <class T>
+std::optional<T> readWhole(std::string_view text) {
+  T value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+}  // namespace
+
+std::optional<std::int32_t> readDecimal(std::string_view text) { return readWhole<std::int32_t>(text); }
+
+std::optional<float> readNumber(std::string_view text) { return readWhole<float>(text); }
 
 void resumePlayClock(Engine& engine) {
   engine.time().timeScale = 1.0f;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/engine_object.h"
 
@@ -15,6 +18,11 @@ void setActive(const Ref<SceneObject>& object, bool active);
 void setLabel(const Ref<SceneObject>& object, std::string text);
 // Child `index` of the referenced object, or nullptr.
 SceneObject* childOf(const Ref<SceneObject>& object, int index);
+void setChildActive(const Ref<SceneObject>& object, int index, bool active);
+// Text that is exactly a decimal whole number (a level's name, a kind), or nothing.
+std::optional<std::int32_t> readDecimal(std::string_view text);
+// Text that is exactly a number (a box's damage in percent), or nothing.
+std::optional<float> readNumber(std::string_view text);
 // The play clocks every resume of play sets: time scale 1, physics step 0.02 s.
 void resumePlayClock(Engine& engine);
 

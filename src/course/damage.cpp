@@ -1,19 +1,13 @@
 #include "course/damage.h"
 
-#include <charconv>
 
 #include "core/game_manager.h"
+#include "core/scene_helpers.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 
 namespace topple {
 namespace {
-
-float percentOf(const std::string& text) {
-  float percent = 0.0f;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), percent);
-  return error == std::errc{} && end == text.data() + text.size() ? percent : 0.0f;
-}
 
 // Child 0 of child 0 of child 1 of the canvas, by the scene's layout.
 void showOutOfHealthPanel(const Engine& engine) {
@@ -45,7 +39,7 @@ void playCrashScreenAnim(const CrashFeedback& feedback) {
 }
 
 void applyDamage(Engine& engine, const std::string& damageText, const CrashFeedback& feedback) {
-  const float percent = percentOf(damageText);
+  const float percent = readNumber(damageText).value_or(0.0f);
   if (percent != 0.0f) playCrashScreenAnim(feedback);
   if (ui::Image* bar = feedback.healthBar.get()) bar->setFillAmount(bar->fillAmount() - percent / 100.0f);
   GameManager* manager = GameManager::singleton.get();

@@ -1,6 +1,5 @@
 #include "flow/before_start_level_screen_controller.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -59,31 +58,9 @@ KindAssets assetsOf(std::int32_t character) {
   }
 }
 
-// Element 0 of a float array in a save file; a missing or empty array reads 0.
-float firstElement(const SaveLoadCache::File& file, const std::string& key) {
-  const std::optional<std::vector<float>> values = SaveLoadCache::Load_double(file, key);
-  return values && !values->empty() ? values->front() : 0.0f;
-}
-
-std::optional<std::int32_t> parseKind(const std::string& text) {
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 // The damage text of the hit that ended play, as a fraction of full health. Text that is no
 // number gives nothing back, so the continue still resumes play.
-float damageFraction(const std::string& text) {
-  float percent = 0.0f;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), percent);
-  if (error != std::errc() || end != text.data() + text.size()) return 0.0f;
-  return percent / 100.0f;
-}
-
-void setChildActive(const Ref<SceneObject>& parent, int index, bool active) {
-  if (SceneObject* child = childOf(parent, index)) child->setActive(active);
-}
+float damageFraction(const std::string& text) { return readNumber(text).value_or(0.0f) / 100.0f; }
 
 const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
 
@@ -213,7 +190,7 @@ void BeforeStartLevelScreenController::SelectCharacther(bool keepKind, Fire* fir
   // Text that is no decimal number (no caller sends one) keeps the current kind.
   if (kindText.empty()) {
     character = SaveLoadCache::Load(SaveLoadCache::main, "current_object");
-  } else if (const std::optional<std::int32_t> kind = parseKind(kindText)) {
+  } else if (const std::optional<std::int32_t> kind = readDecimal(kindText)) {
     character = *kind;
   }
   if (fire != nullptr) FireController = fire;
@@ -245,7 +222,7 @@ void BeforeStartLevelScreenController::buildKind() {
     gun->FIRE = temp_bullet;
     gun->FIRE_POINT = shooter;
   }
-  scale = firstElement(kind.boost, "scale");
+  scale = SaveLoadCache::firstElement(kind.boost, "scale");
 }
 
 void BeforeStartLevelScreenController::RemoveShooterPrefab() {
@@ -262,7 +239,7 @@ SceneObject* BeforeStartLevelScreenController::getir_lan(const std::string& path
 
 void BeforeStartLevelScreenController::set_scale(bool keepFactor) {
   // The shop writes every size upgrade to all three boost files alike: the prism's serves all.
-  if (!keepFactor) scale = firstElement(SaveLoadCache::prismboost, "scale");
+  if (!keepFactor) scale = SaveLoadCache::firstElement(SaveLoadCache::prismboost, "scale");
   Fire* gun = FireController.get();
   if (gun == nullptr) return;
   const glm::vec3 size(scale, 1.0f, scale);

@@ -1,6 +1,5 @@
 #include "flow/level_changer.h"
 
-#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -42,13 +41,6 @@ std::string withoutClones(std::string name) {
   constexpr std::string_view clone = "(Clone)";
   for (auto at = name.find(clone); at != std::string::npos; at = name.find(clone, at)) name.erase(at, clone.size());
   return name;
-}
-
-std::optional<std::int32_t> parseLevelIndex(const std::string& text) {
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 glm::vec3 positionOf(const SceneObject* object) { return object ? object->position() : glm::vec3(0.0f); }
@@ -124,7 +116,7 @@ void LevelChanger::sex(std::int32_t flag, bool go) {
   g = active;
   _name = active ? withoutClones(active->name()) : std::string();
   if (ShooterController* follower = sc.get()) follower->go.clear();
-  const std::optional<std::int32_t> index = parseLevelIndex(_name);
+  const std::optional<std::int32_t> index = readDecimal(_name);
   SceneObject* container = levels.get();
   // Without an active level named by its index there is nothing to change.
   if (!index || container == nullptr) return;

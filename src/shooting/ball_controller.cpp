@@ -1,6 +1,7 @@
 #include "shooting/ball_controller.h"
 
 #include "core/game_manager.h"
+#include "core/scene_helpers.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_visitor.h"
@@ -13,7 +14,6 @@ namespace {
 const ComponentRegistration<BallController> registration("BallController");
 
 // The physics step length play runs at, as the game manager sets it.
-constexpr float playStep = 0.02f;
 
 }  // namespace
 
@@ -24,8 +24,7 @@ void BallController::onFrame() {
   if (gm == nullptr || gm->GameEnded || !pointerHeld()) return;
   gm->GameStarted = true;
   gm->health = 1.0f;
-  engine().time().timeScale = 1.0f;
-  engine().time().fixedDeltaTime = playStep;
+  resumePlayClock(engine());
 }
 
 void BallController::onLateFrame() { keepAheadOfMainCamera(object(), minCamDistance); }

@@ -44,12 +44,6 @@ bool levelInPlay() {
   return manager != nullptr && !manager->GameEnded;
 }
 
-// Element 0 of a float array in a save file; a missing or empty array reads 0.
-float firstElement(const SaveLoadCache::File& file, const std::string& key) {
-  const std::optional<std::vector<float>> values = SaveLoadCache::Load_double(file, key);
-  return values && !values->empty() ? values->front() : 0.0f;
-}
-
 const SaveLoadCache::File* boostFileOf(std::int32_t character) {
   switch (character) {
     case 0: return &SaveLoadCache::prismboost;
@@ -144,8 +138,8 @@ void Fire::clampToCone(SceneObject& rig, bool inPlay) {
 void Fire::speed_speedrange() {
   const BeforeStartLevelScreenController* screen = bsl.get();
   if (const SaveLoadCache::File* file = screen ? boostFileOf(screen->character) : nullptr) {
-    speed_range = firstElement(*file, "speed_range");
-    speed = firstElement(*file, "speed");
+    speed_range = SaveLoadCache::firstElement(*file, "speed_range");
+    speed = SaveLoadCache::firstElement(*file, "speed");
   }
   // Ready at once: the first touch after a (re)load may fire.
   t = speed_range;
