@@ -195,6 +195,7 @@ void Engine::unindexTag(SceneObject& object) {
   TagBucket& bucket = tags_[object.tag_];
   bucket.objects[object.tagSlot_] = nullptr;
   ++bucket.holes;
+  tagIndexHasHoles_ = true;
   object.tagIndexed_ = false;
 }
 
@@ -263,10 +264,15 @@ void Engine::removeFromFrameLists(Component& c) {
     if (c.hookSlot_[i] < 0) continue;
     frameLists_[i][static_cast<std::size_t>(c.hookSlot_[i])] = nullptr;
     c.hookSlot_[i] = -1;
+    frameListsHaveHoles_ = true;
   }
 }
 
 void Engine::compactFrameLists() {
+  // Most frames remove nothing; walking thousands of live components for nothing would cost
+  // as much as a trivial per-frame hook.
+  if (!frameListsHaveHoles_) return;
+  frameListsHaveHoles_ = false;
   for (int i = 0; i < 3; ++i) {
     auto& list = frameLists_[i];
     std::size_t kept = 0;
@@ -276,6 +282,18 @@ void Engine::compactFrameLists() {
       list[kept++] = c;
     }
     list.resize(kept);
+  }
+}
+
+void Engine::compactTagIndex() {
+  if (!tagIndexHasHoles_) return;
+  tagIndexHasHoles_ = false;
+  for (auto& [tag, bucket] : tags_) {
+    // Holes only grow when a tag is dropped, which raises the flag again.
+    if (bucket.holes * 2 <= bucket.objects.size()) continue;
+    std::erase(bucket.objects, nullptr);
+    for (std::size_t i = 0; i < bucket.objects.size(); ++i) bucket.objects[i]->tagSlot_ = i;
+    bucket.holes = 0;
   }
 }
 
@@ -477,12 +495,7 @@ void Engine::endFrame() {
   }
   flushDestroyed();
   compactFrameLists();
-  for (auto& [tag, bucket] : tags_) {
-    if (bucket.holes * 2 <= bucket.objects.size()) continue;
-    std::erase(bucket.objects, nullptr);
-    for (std::size_t i = 0; i < bucket.objects.size(); ++i) bucket.objects[i]->tagSlot_ = i;
-    bucket.holes = 0;
-  }
+  compactTagIndex();
 
   if (pendingScene_ >= 0) {
     const int next = pendingScene_;

@@ -150,6 +150,7 @@ class Engine {
   void runPhysicsSteps();
   void dispatch(FrameList list, void (Component::*hook)());
   void compactFrameLists();
+  void compactTagIndex();
 
   // Tags
   void indexTag(SceneObject& object);
@@ -180,6 +181,8 @@ class Engine {
   std::unordered_map<std::string, TagBucket> tags_;
 
   std::vector<Component*> frameLists_[3];
+  bool frameListsHaveHoles_ = false;
+  bool tagIndexHasHoles_ = false;
   std::vector<Component*> pendingStart_;
   std::vector<RunningTask> tasks_;
   std::vector<DelayedDestroy> delayed_;
