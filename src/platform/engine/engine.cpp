@@ -358,9 +358,17 @@ void Engine::runPhysicsSteps() {
   while (time_.fixedDeltaTime > 0.0f && physicsAccumulator_ >= time_.fixedDeltaTime) {
     const float step = time_.fixedDeltaTime;
     physicsAccumulator_ -= step;
+    inPhysicsStep_ = true;
+    for (auto& s : systems_) s->beginPhysicsStep(*this);
     dispatch(FrameList::Physics, &Component::onPhysicsStep);
     for (auto& s : systems_) s->stepPhysics(*this, step);
+    inPhysicsStep_ = false;
   }
+}
+
+float Engine::physicsStepFraction() const {
+  if (time_.fixedDeltaTime <= 0.0f) return 0.0f;
+  return std::clamp(static_cast<float>(physicsAccumulator_ / time_.fixedDeltaTime), 0.0f, 1.0f);
 }
 
 // ---------------------------------------------------------------- tasks

@@ -76,6 +76,11 @@ class Engine {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   void runFrame(float unscaledDeltaTime);
+  // True during a physics step: its components' work and the systems' step turns.
+  bool inPhysicsStep() const { return inPhysicsStep_; }
+  // How far game time has run past the last physics step, as a fraction of the step length
+  // (0..1): drawing places bodies that far between their last two step poses.
+  float physicsStepFraction() const;
 
   // --- scenes ---
   void setContent(std::unique_ptr<ContentSource> content) { content_ = std::move(content); }
@@ -175,6 +180,7 @@ class Engine {
   Time time_;
   Random random_;
   double physicsAccumulator_ = 0.0;
+  bool inPhysicsStep_ = false;
 
   std::vector<std::unique_ptr<SceneObject>> owned_;
   std::vector<SceneObject*> roots_;

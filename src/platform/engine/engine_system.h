@@ -11,6 +11,8 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
 
   virtual void readInput(Engine&) {}
+  // Before each physics step's component work; stepPhysics follows it once that work is done.
+  virtual void beginPhysicsStep(Engine&) {}
   virtual void stepPhysics(Engine&, float /*stepLength*/) {}
   virtual void animate(Engine&) {}
   virtual void updateVisibility(Engine&) {}
