@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/physics/collider.h"
@@ -171,6 +173,26 @@ TEST_F(FireAimTest, TapModeNeverSteers) {
   press(screenCentre + glm::vec2(50.0f, 0.0f));
   frames(1);
   EXPECT_NEAR(yaw(), 60.0f, 1e-3f);
+}
+
+// The rig turns in physics steps, which do not line up with frames: a 300-pixel drag over half a
+// second turns it by the same 30 degrees (0.1 a pixel) at every frame rate.
+TEST_F(FireAimTest, ADragTurnsTheRigByTheSameAngleAtEveryFrameRate) {
+  const glm::vec2 from = screenCentre - glm::vec2(150.0f, 0.0f);
+  for (const int fps : {30, 60, 120, 144}) {
+    SCOPED_TRACE(std::to_string(fps) + " fps");
+    rigInPlayWithFingerAt(from);
+    const float frameTime = 1.0f / static_cast<float>(fps);
+    // Half a second of dragging, then a tenth of a second held still before the finger lifts.
+    for (int frame = 1; frame <= fps * 6 / 10; ++frame) {
+      const float along = std::min(1.0f, static_cast<float>(frame) * frameTime / 0.5f);
+      press(from + glm::vec2(300.0f * along, 0.0f));
+      engine.runFrame(frameTime);
+    }
+    EXPECT_NEAR(yaw(), 30.0f, 1e-3f);
+    lift();
+    frames(1);
+  }
 }
 
 }  // namespace

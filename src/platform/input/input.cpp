@@ -17,6 +17,7 @@ constexpr glm::vec2 offScreen{-std::numeric_limits<float>::infinity()};
 Input::Input(std::unique_ptr<InputSource> source) : source_(std::move(source)) {}
 
 void Input::readInput(Engine& engine) {
+  engine_ = &engine;
   const FrameInput frame = source_->next(engine.time().frameCount);
   if (frame.touchesCanceled)
     touches_.cancel();
@@ -24,7 +25,8 @@ void Input::readInput(Engine& engine) {
     touches_.update(frame.fingers);
   const bool pointerWasDown = pointerDown();
   readPointer(frame.pointer);
-  if (touchCount() > 0) pointerPosition_ = touch(0).position;
+  addToMovementSinceStep();
+  if (!touches_.touches().empty()) pointerPosition_ = touches_.touches().front().position;
 
   if (ui::EventSystem* events = engine.system<ui::EventSystem>()) {
     feedTouchToUi(*events);
@@ -38,10 +40,36 @@ void Input::readPointer(const std::optional<PointerInput>& pointer) {
   if (pointer_) pointerPosition_ = pointer_->position;
 }
 
+void Input::addToMovementSinceStep() {
+  pointerMovementSinceStep_ += pointerMovement_;
+  for (const Touch& t : touches_.touches()) {
+    if (t.phase == TouchPhase::Began) fingerMovementSinceStep_[t.fingerId] = glm::vec2(0.0f);
+    else if (t.isDown()) fingerMovementSinceStep_[t.fingerId] += t.deltaPosition;
+    else fingerMovementSinceStep_.erase(t.fingerId);
+  }
+}
+
+void Input::beginPhysicsStep(Engine&) {
+  stepTouches_ = touches_.touches();
+  for (Touch& t : stepTouches_) {
+    if (!t.isDown() || t.phase == TouchPhase::Began) continue;
+    glm::vec2& moved = fingerMovementSinceStep_[t.fingerId];
+    t.deltaPosition = moved;
+    t.phase = moved == glm::vec2(0.0f) ? TouchPhase::Stationary : TouchPhase::Moved;
+    moved = glm::vec2(0.0f);
+  }
+  stepPointerMovement_ = pointerMovementSinceStep_;
+  pointerMovementSinceStep_ = glm::vec2(0.0f);
+}
+
+bool Input::inPhysicsStep() const { return engine_ != nullptr && engine_->inPhysicsStep(); }
+
+const std::vector<Touch>& Input::touches() const { return inPhysicsStep() ? stepTouches_ : touches_.touches(); }
+
 bool Input::mouseButton(int button) const {
   if (button != 0) return false;
-  const auto& touches = touches_.touches();
-  return pointerDown() || std::any_of(touches.begin(), touches.end(), [](const Touch& t) { return t.isDown(); });
+  const auto& listed = touches_.touches();
+  return pointerDown() || std::any_of(listed.begin(), listed.end(), [](const Touch& t) { return t.isDown(); });
 }
 
 float Input::axis(std::string_view name) const {
@@ -49,21 +77,22 @@ float Input::axis(std::string_view name) const {
 }
 
 float Input::horizontalMovement() const {
-  return touchCount() > 0 ? touch(0).deltaPosition.x : pointerMovement_.x;
+  if (touchCount() > 0) return touch(0).deltaPosition.x;
+  return inPhysicsStep() ? stepPointerMovement_.x : pointerMovement_.x;
 }
 
 void Input::feedTouchToUi(ui::EventSystem& events) {
-  const auto& touches = touches_.touches();
+  const auto& listed = touches_.touches();
   if (uiFinger_) {
-    auto it = std::find_if(touches.begin(), touches.end(), [this](const Touch& t) { return t.fingerId == *uiFinger_; });
-    if (it != touches.end() && !it->isDown()) {
+    auto it = std::find_if(listed.begin(), listed.end(), [this](const Touch& t) { return t.fingerId == *uiFinger_; });
+    if (it != listed.end() && !it->isDown()) {
       events.release(it->phase == TouchPhase::Ended ? it->position : offScreen);
       uiFinger_.reset();
     }
   }
-  if (!touches.empty() && touches.front().phase == TouchPhase::Began) {
-    events.press(touches.front().position);
-    uiFinger_ = touches.front().fingerId;
+  if (!listed.empty() && listed.front().phase == TouchPhase::Began) {
+    events.press(listed.front().position);
+    uiFinger_ = listed.front().fingerId;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "input_test_fixture.h"
+#include "platform/engine/component_registry.h"
 
 namespace topple::input {
 namespace {
@@ -158,6 +159,61 @@ TEST_F(InputTest, AMouseMovesThePointerWhileNoTouchIsListed) {
     EXPECT_EQ(input.pointerPosition(), e.pointer);
     EXPECT_FLOAT_EQ(input.axis("Mouse X"), e.mouseX);
   }
+}
+
+// What each physics step saw of touch 0 and "Mouse X".
+class StepProbe : public Component {
+ public:
+  std::vector<std::string> seen;
+  void onPhysicsStep() override {
+    const Input& input = *engine().system<Input>();
+    char mouseX[32];
+    std::snprintf(mouseX, sizeof mouseX, " x%g", input.axis("Mouse X"));
+    seen.push_back(describeTouches(input) + mouseX);
+  }
+};
+const ComponentRegistration<StepProbe> stepProbeRegistration("InputTestStepProbe");
+
+TEST_F(InputTest, APhysicsStepSeesWhatHappenedSinceThePreviousStep) {
+  // Finger 0 drags right 30 px a frame over frames 2 to 5, then holds still.
+  const char* drag = "1-5 0 100 500 220 500\n6-9 0 220 500\n";
+  struct Case {
+    const char* name;
+    float frameTime;
+    int frames;
+    std::vector<std::string> steps;
+  };
+  const std::vector<Case> cases = {
+      {"two frames a step: the second frame's step adds up both",
+       0.01f,
+       8,
+       {"0 Moved (130,500) d(30,0) x3", "0 Moved (190,500) d(60,0) x6", "0 Moved (220,500) d(30,0) x3",
+        "0 Stationary (220,500) d(0,0) x0"}},
+      {"two steps a frame: the second step has nothing left",
+       0.04f,
+       4,
+       {"0 Began (100,500) d(0,0) x0", "0 Began (100,500) d(0,0) x0", "0 Moved (130,500) d(30,0) x3",
+        "0 Stationary (130,500) d(0,0) x0", "0 Moved (160,500) d(30,0) x3", "0 Stationary (160,500) d(0,0) x0",
+        "0 Moved (190,500) d(30,0) x3", "0 Stationary (190,500) d(0,0) x0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine stepped;
+    stepped.addSystem(std::make_unique<Input>(std::make_unique<ScriptedInput>(ScriptedInput::fromText(drag, "drag"))));
+    StepProbe* probe = stepped.createObject("Probe")->addComponent<StepProbe>();
+    for (int i = 0; i < c.frames; ++i) stepped.runFrame(c.frameTime);
+    EXPECT_EQ(probe->seen, c.steps);
+  }
+}
+
+TEST_F(InputTest, AMouseDragSeenByPhysicsStepsAddsUpAcrossFrames) {
+  auto source = std::make_unique<QueuedSource>();
+  for (int frame = 1; frame <= 4; ++frame) source->frames[frame].pointer = PointerInput{{100.0f + 10 * frame, 60}, false};
+  Input& input = addInput(std::move(source));
+  StepProbe* probe = engine.createObject("Probe")->addComponent<StepProbe>();
+  for (int i = 0; i < 4; ++i) engine.runFrame(0.01f);
+  EXPECT_EQ(probe->seen, (std::vector<std::string>{" x1", " x2"})) << "the mouse's 10 px a frame, two frames a step";
+  EXPECT_FLOAT_EQ(input.axis("Mouse X"), 1.0f) << "outside a step: the last frame's";
 }
 
 }  // namespace
