@@ -74,6 +74,14 @@ float parseCoordinate(std::string_view text, const char* axis, float screenSize)
   return value;
 }
 
+float parseSeconds(std::string_view text) {
+  float seconds = 0.0f;
+  if (!readWhole(text, seconds) || !std::isfinite(seconds))
+    throw Problem{"time step " + quoted(text) + " is not a number of seconds"};
+  if (seconds < 0.0f) throw Problem{"time step " + std::string(text) + ": seconds are 0 or more"};
+  return seconds;
+}
+
 glm::vec2 parsePosition(std::string_view x, std::string_view y) {
   return {parseCoordinate(x, "x", ui::virtualScreenWidth), parseCoordinate(y, "y", ui::virtualScreenHeight)};
 }
@@ -165,8 +173,18 @@ void ScriptedInput::addLine(std::string_view line, const std::string& origin) {
     addCancel(frames.first, origin);
     return;
   }
+  if (words.size() == 3 && words[1] == "step") {
+    const FrameRange frames = parseFrames(words[0]);
+    addSteps(frames.first, {frames.last, parseSeconds(words[2]), origin});
+    return;
+  }
+  if (words.size() == 3 && words[0] == "adverts" && words[1] == "on-screen") {
+    addAdvertsOnScreen(parseSeconds(words[2]), origin);
+    return;
+  }
   if (words.size() != 4 && words.size() != 6)
-    throw Problem{"expected \"FRAMES FINGER X Y\", \"FRAMES FINGER X Y X2 Y2\" or \"FRAME cancel\", found " +
+    throw Problem{"expected \"FRAMES FINGER X Y\", \"FRAMES FINGER X Y X2 Y2\", \"FRAME cancel\", "
+                  "\"FRAMES step SECONDS\" or \"adverts on-screen SECONDS\", found " +
                   std::to_string(words.size()) + " fields"};
   const FrameRange frames = parseFrames(words[0]);
   Stroke stroke{parseFinger(words[1]), frames.first, frames.last, parsePosition(words[2], words[3]), {}, origin};
@@ -205,6 +223,42 @@ void ScriptedInput::addCancel(std::int64_t frame, const std::string& origin) {
                     std::to_string(finger) + " is down then (" + down->origin + ")"};
   cancels_.emplace(frame, origin);
 }
+
+void ScriptedInput::addSteps(std::int64_t first, Steps steps) {
+  // Ranges never overlap, so the earliest shared frame is `first` or the next range's start.
+  const auto* other = stepsAt(first);
+  std::int64_t shared = first;
+  if (other == nullptr) {
+    auto after = steps_.upper_bound(first);
+    if (after != steps_.end() && after->first <= steps.last) {
+      other = &*after;
+      shared = after->first;
+    }
+  }
+  if (other != nullptr)
+    throw Problem{"frame " + std::to_string(shared) + " has two time steps (also at " + other->second.origin + ")"};
+  steps_.emplace(first, std::move(steps));
+}
+
+void ScriptedInput::addAdvertsOnScreen(double seconds, const std::string& origin) {
+  if (advertsOnScreen_) throw Problem{"\"adverts on-screen\" is given twice (also at " + advertsOrigin_ + ")"};
+  advertsOnScreen_ = seconds;
+  advertsOrigin_ = origin;
+}
+
+const std::pair<const std::int64_t, ScriptedInput::Steps>* ScriptedInput::stepsAt(std::int64_t frame) const {
+  auto after = steps_.upper_bound(frame);
+  if (after == steps_.begin()) return nullptr;
+  const auto& range = *std::prev(after);
+  return range.second.last >= frame ? &range : nullptr;
+}
+
+std::optional<float> ScriptedInput::timeStep(std::int64_t frame) const {
+  if (const auto* range = stepsAt(frame)) return range->second.seconds;
+  return std::nullopt;
+}
+
+std::int64_t ScriptedInput::lastSteppedFrame() const { return steps_.empty() ? 0 : steps_.rbegin()->second.last; }
 
 void ScriptedInput::requireNoOverlap(const Stroke& stroke) const {
   auto found = strokes_.find(stroke.finger);

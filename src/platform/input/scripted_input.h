@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@ namespace topple::input {
 // Touches written down in advance, for headless runs and tests: a script file (the format is in
 // docs/input-script.md) and/or the command line's --tap and --hold shorthands, which all add to
 // the same script. Frames count from 1, as Time::frameCount does. Touch-only: no pointer.
+// A recorded session's script also gives each frame's time step and whether adverts covered the
+// screen, for the run that replays it.
 //
 // Every function that adds to the script checks it and throws InputScriptError naming where
 // ("file:line", or the option and its argument) and what is wrong; the script is then left as
@@ -32,6 +35,14 @@ class ScriptedInput : public InputSource {
 
   FrameInput next(std::int64_t frame) override;
 
+  // The time step a "step" line gives the frame, if one does.
+  std::optional<float> timeStep(std::int64_t frame) const;
+  // The last frame a "step" line gives a time step; 0 without any.
+  std::int64_t lastSteppedFrame() const;
+  // How long each advert held the screen in the recorded session ("adverts on-screen"), if the
+  // script says adverts were shown on a screen.
+  std::optional<double> advertsOnScreen() const { return advertsOnScreen_; }
+
  private:
   // One finger down over a run of frames, moving in a straight line from `from` to `to`.
   struct Stroke {
@@ -45,12 +56,20 @@ class ScriptedInput : public InputSource {
     glm::vec2 positionAt(std::int64_t frame) const;
   };
   using FingerStrokes = std::map<std::int64_t, Stroke>;  // by first frame; never overlapping
+  struct Steps {
+    std::int64_t last = 1;
+    float seconds = 0.0f;
+    std::string origin;
+  };
 
   void addLine(std::string_view line, const std::string& origin);
   void addShorthand(std::string_view argument, const std::string& origin, bool oneFrame);
   // A stroke that is its own touch (a shorthand's) may not join another one end to end.
   void addStroke(Stroke stroke, bool ownTouch);
   void addCancel(std::int64_t frame, const std::string& origin);
+  void addSteps(std::int64_t first, Steps steps);
+  void addAdvertsOnScreen(double seconds, const std::string& origin);
+  const std::pair<const std::int64_t, Steps>* stepsAt(std::int64_t frame) const;
   void requireNoOverlap(const Stroke& stroke) const;
   void requireNoCancelDuring(const Stroke& stroke) const;
   void requireSeparateTouch(const Stroke& stroke) const;
@@ -58,6 +77,9 @@ class ScriptedInput : public InputSource {
 
   std::map<int, FingerStrokes> strokes_;
   std::map<std::int64_t, std::string> cancels_;  // frame, origin
+  std::map<std::int64_t, Steps> steps_;          // by first frame; never overlapping
+  std::optional<double> advertsOnScreen_;
+  std::string advertsOrigin_;
 };
 
 }  // namespace topple::input

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,15 +99,35 @@ TEST(ScriptedInputTest, ATapBeginsAtItsFrameAndEndsAtTheNext) {
                   }));
 }
 
+TEST(ScriptedInputTest, ARecordedSessionGivesTimeStepsAndWhetherAdvertsWereOnTheScreen) {
+  ScriptedInput recorded = ScriptedInput::fromText(
+      "adverts on-screen 4.5\n"
+      "1-3 step 0.016\n"
+      "5 step 0.25  # a stall\n"
+      "4 step 0\n",
+      "script");
+  std::vector<std::optional<float>> steps;
+  for (int frame = 1; frame <= 6; ++frame) steps.push_back(recorded.timeStep(frame));
+  EXPECT_EQ(steps, (std::vector<std::optional<float>>{0.016f, 0.016f, 0.016f, 0.0f, 0.25f, std::nullopt}));
+  EXPECT_EQ(recorded.lastSteppedFrame(), 5);
+  EXPECT_EQ(recorded.advertsOnScreen(), 4.5);
+
+  const ScriptedInput plain = ScriptedInput::fromText("1 0 10 10", "script");
+  EXPECT_EQ(plain.timeStep(1), std::nullopt);
+  EXPECT_EQ(plain.lastSteppedFrame(), 0);
+  EXPECT_EQ(plain.advertsOnScreen(), std::nullopt);
+}
+
 TEST(ScriptedInputTest, BadLinesAreNamedByLineWithWhatIsWrong) {
+  constexpr const char* expectedForms =
+      "script:1: expected \"FRAMES FINGER X Y\", \"FRAMES FINGER X Y X2 Y2\", \"FRAME cancel\", \"FRAMES step "
+      "SECONDS\" or \"adverts on-screen SECONDS\", ";
   const struct {
     const char* text;
-    const char* error;
+    std::string error;
   } cases[] = {
-      {"1 0 100", "script:1: expected \"FRAMES FINGER X Y\", \"FRAMES FINGER X Y X2 Y2\" or \"FRAME cancel\", "
-                  "found 3 fields"},
-      {"1 0 1 1 # fine\n2 0 1 1 1", "script:2: expected \"FRAMES FINGER X Y\", \"FRAMES FINGER X Y X2 Y2\" or "
-                                    "\"FRAME cancel\", found 5 fields"},
+      {"1 0 100", std::string(expectedForms) + "found 3 fields"},
+      {"1 0 1 1 # fine\n2 0 1 1 1", "script:2" + std::string(expectedForms).substr(8) + "found 5 fields"},
       {"# header\n\nx 0 1 1", "script:3: \"x\" is not a frame number"},
       {"1.5 0 1 1", "script:1: \"1.5\" is not a frame number"},
       {"99999999999999999999 0 1 1", "script:1: \"99999999999999999999\" is not a frame number"},
@@ -126,8 +147,12 @@ TEST(ScriptedInputTest, BadLinesAreNamedByLineWithWhatIsWrong) {
       {"1-5 0 1 1\n3-4 0 2 2", "script:2: finger 0 is down twice at frame 3 (also at script:1)"},
       {"5-9 0 1 1\n1-6 0 2 2", "script:2: finger 0 is down twice at frame 5 (also at script:1)"},
       {"2-3 cancel", "script:1: cancel takes one frame, not a range"},
-      {"1 stop", "script:1: expected \"FRAMES FINGER X Y\", \"FRAMES FINGER X Y X2 Y2\" or \"FRAME cancel\", "
-                 "found 2 fields"},
+      {"1 stop", std::string(expectedForms) + "found 2 fields"},
+      {"1 step fast", "script:1: time step \"fast\" is not a number of seconds"},
+      {"1 step -0.5", "script:1: time step -0.5: seconds are 0 or more"},
+      {"4-8 step 0.02\n1-4 step 0.01", "script:2: frame 4 has two time steps (also at script:1)"},
+      {"adverts on-screen inf", "script:1: time step \"inf\" is not a number of seconds"},
+      {"adverts on-screen 5\nadverts on-screen 5", "script:2: \"adverts on-screen\" is given twice (also at script:1)"},
       {"1-5 2 1 1\n3 cancel", "script:2: the touches cannot be canceled at frame 3: finger 2 is down then (script:1)"},
       {"3 cancel\n1-5 1 1 1", "script:2: finger 1 would be down at frame 3, where the touches are canceled (script:1)"},
   };

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/input/input_source.h"
+
+namespace topple::input {
+
+// Passes its source's frames on unchanged and writes them, with each frame's time step, as an
+// input script (docs/input-script.md) that replays the session: a finger held still over several
+// frames becomes one line, as does a run of equal time steps. Fingers that go down in the same
+// frame are replayed in finger-number order.
+class InputRecorder final : public InputSource {
+ public:
+  // `frameTime` gives the time step of the frame being read. `opening` lines (comments,
+  // directives) go first. Throws std::runtime_error when the file cannot be written.
+  InputRecorder(std::unique_ptr<InputSource> source, const std::filesystem::path& file,
+                std::function<float()> frameTime, const std::vector<std::string>& opening);
+  // Writes what is still pending, if finish did not.
+  ~InputRecorder() override;
+
+  FrameInput next(std::int64_t frame) override;
+  // Writes what is still pending and closes the file; throws std::runtime_error when the
+  // recording could not be written whole.
+  void finish();
+
+ private:
+  // Frames first..last with the same value: a finger's position, or a time step.
+  template <class Value>
+  struct Run {
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    Value value{};
+  };
+
+  void recordStep(std::int64_t frame, float seconds);
+  void recordFingers(std::int64_t frame, const FrameInput& input);
+  void writeFinger(int finger, const Run<glm::vec2>& run);
+  void writeStep(const Run<float>& run);
+  void writePending();
+
+  std::unique_ptr<InputSource> source_;
+  std::filesystem::path path_;
+  std::ofstream out_;
+  std::function<float()> frameTime_;
+  std::optional<Run<float>> step_;
+  std::map<int, Run<glm::vec2>> fingers_;  // the fingers down in the last frame
+  bool finished_ = false;
+};
+
+}  // namespace topple::input
