@@ -105,10 +105,11 @@ void readFile(const std::filesystem::path& file, AdSettings& settings, Faults& f
     return;
   }
   const Section sim{*simulation, file.string(), "/simulation", faults};
-  sim.rejectUnknown({"loadDelaySeconds", "failureRate", "showSeconds", "seed"});
+  sim.rejectUnknown({"loadDelaySeconds", "failureRate", "showSeconds", "screenShowSeconds", "seed"});
   sim.readNumber("loadDelaySeconds", NumberKind::Seconds, settings.simulation.loadDelaySeconds);
   sim.readNumber("failureRate", NumberKind::Rate, settings.simulation.failureRate);
   sim.readNumber("showSeconds", NumberKind::Seconds, settings.simulation.showSeconds);
+  sim.readNumber("screenShowSeconds", NumberKind::Seconds, settings.simulation.screenShowSeconds);
   sim.readSeed("seed", settings.simulation.seed);
 }
 
@@ -138,6 +139,7 @@ void readEnvironment(AdSettings& settings, Faults& faults) {
   overrideNumber("TOPPLE_AD_LOAD_DELAY", NumberKind::Seconds, settings.simulation.loadDelaySeconds, faults);
   overrideNumber("TOPPLE_AD_FAILURE_RATE", NumberKind::Rate, settings.simulation.failureRate, faults);
   overrideNumber("TOPPLE_AD_SHOW_SECONDS", NumberKind::Seconds, settings.simulation.showSeconds, faults);
+  overrideNumber("TOPPLE_AD_SCREEN_SHOW_SECONDS", NumberKind::Seconds, settings.simulation.screenShowSeconds, faults);
 }
 
 }  // namespace

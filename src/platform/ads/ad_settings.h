@@ -21,7 +21,8 @@ struct AdSettings {
 
 // Reads the settings file (assets/ads.json, format in docs/ads.md), every key required, then
 // lets the environment override: TOPPLE_AD_APP_ID, TOPPLE_AD_INTERSTITIAL_ID, TOPPLE_AD_VIDEO_ID,
-// TOPPLE_AD_LOAD_DELAY, TOPPLE_AD_FAILURE_RATE, TOPPLE_AD_SHOW_SECONDS. Throws AdSettingsError
+// TOPPLE_AD_LOAD_DELAY, TOPPLE_AD_FAILURE_RATE, TOPPLE_AD_SHOW_SECONDS,
+// TOPPLE_AD_SCREEN_SHOW_SECONDS. Throws AdSettingsError
 // with every fault of the file and of the variables that are set.
 AdSettings loadAdSettings(const std::filesystem::path& file);
 

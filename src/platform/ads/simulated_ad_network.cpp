@@ -25,7 +25,21 @@ void SimulatedAdNetwork::load(Slot& slot, const std::string& unitId) {
 void SimulatedAdNetwork::show(Slot& slot) {
   if (slot.state != State::Ready) return;
   slot.state = State::Showing;
-  slot.remaining = settings_.showSeconds;
+  slot.remaining = onScreen_ ? settings_.screenShowSeconds : settings_.showSeconds;
+}
+
+void SimulatedAdNetwork::close(AdKind kind) {
+  Slot& s = slot(kind);
+  if (s.state != State::Showing || !onScreen_) return;
+  // A rewarded video whose time is over has already closed itself.
+  if (kind == AdKind::Interstitial && s.remaining > 0.0) return;
+  events_.push(kind, std::string(closedEvent), s.unitId + " closed by the viewer");
+  s.empty();
+}
+
+double SimulatedAdNetwork::showRemaining(AdKind kind) const {
+  const Slot& s = slot(kind);
+  return s.state == State::Showing ? std::max(s.remaining, 0.0) : 0.0;
 }
 
 void SimulatedAdNetwork::advance(double seconds) {
@@ -37,6 +51,7 @@ void SimulatedAdNetwork::advance(double seconds) {
     slot->remaining -= seconds;
     if (slot->remaining > 0.0) continue;
     if (slot->state == State::Loading) finishLoad(*slot);
+    else if (waitsForViewer(*slot)) slot->remaining = 0.0;
     else finishShow(*slot);
   }
 }

@@ -15,6 +15,8 @@ struct SimulationSettings {
   double failureRate = 0.0;       // 0..1, the share of loads that fail
   double showSeconds = 0.0;       // how long a shown advert holds the screen
   std::uint64_t seed = 1;         // which loads fail, the same on every run with this seed
+  // How long a shown advert holds the screen when it is drawn on one (showOnScreen).
+  double screenShowSeconds = 0.0;
 };
 
 // The embedded ad network: one slot per advert kind, each empty, loading, ready or showing.
@@ -24,6 +26,11 @@ struct SimulationSettings {
 // slot. Requests the slot's state does not allow do nothing: loading while loading, ready or
 // showing, and showing what is not ready. Time moves only through advance, and events wait in
 // the queue until deliverEvents, so no call reports anything from inside itself.
+//
+// Once a screen shows the adverts (showOnScreen: the window's overlay), a show lasts
+// screenShowSeconds and the viewer has a say: an interstitial stays up after its time until the
+// viewer closes it (its closed event then), and a rewarded video closed before its end reports
+// only closed, without the reward.
 class SimulatedAdNetwork final : public AdClient {
  public:
   enum class State { Empty, Loading, Ready, Showing };
@@ -45,7 +52,16 @@ class SimulatedAdNetwork final : public AdClient {
   void advance(double seconds);
   void deliverEvents() { events_.deliver(); }
 
+  // From now on every show is drawn on a screen and lasts screenShowSeconds.
+  void showOnScreen() { onScreen_ = true; }
+  bool onScreen() const { return onScreen_; }
+  // The viewer closes the showing advert: an interstitial whose time is over, or a rewarded video
+  // before its end (no reward). Anything else does nothing.
+  void close(AdKind kind);
+
   State state(AdKind kind) const { return slot(kind).state; }
+  // Seconds left of a showing advert's time; 0 once it is over, or when none is showing.
+  double showRemaining(AdKind kind) const;
   // The unit the slot's advert was loaded for; empty while the slot is.
   const std::string& unitId(AdKind kind) const { return slot(kind).unitId; }
 
@@ -70,8 +86,10 @@ class SimulatedAdNetwork final : public AdClient {
   void finishLoad(Slot& slot);
   void finishShow(Slot& slot);
   bool drawLoadFailure();
+  bool waitsForViewer(const Slot& slot) const { return onScreen_ && slot.kind == AdKind::Interstitial; }
 
   SimulationSettings settings_;
+  bool onScreen_ = false;
   Random random_;
   std::array<Slot, 2> slots_{Slot{AdKind::Interstitial, State::Empty, {}, 0.0},
                              Slot{AdKind::RewardedVideo, State::Empty, {}, 0.0}};

@@ -18,7 +18,8 @@ Input::Input(std::unique_ptr<InputSource> source) : source_(std::move(source)) {
 
 void Input::readInput(Engine& engine) {
   engine_ = &engine;
-  const FrameInput frame = source_->next(engine.time().frameCount);
+  FrameInput frame = source_->next(engine.time().frameCount);
+  if (capture_ != nullptr) frame = capture_->filter(std::move(frame));
   if (frame.touchesCanceled)
     touches_.cancel();
   else

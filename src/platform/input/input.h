@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/engine_system.h"
+#include "platform/input/input_capture.h"
 #include "platform/input/input_source.h"
 #include "platform/input/touch.h"
 #include "platform/input/touch_tracker.h"
@@ -60,6 +61,10 @@ class Input : public EngineSystem {
   // is listed. Unknown axes read 0.
   float axis(std::string_view name) const;
 
+  // Each frame's input passes through `capture` first (nullptr: none). It must outlive this
+  // system or be unset.
+  void setCapture(InputCapture* capture) { capture_ = capture; }
+
   float mouseXSensitivity() const { return mouseXSensitivity_; }
   void setMouseXSensitivity(float degreesPerPixel) { mouseXSensitivity_ = degreesPerPixel; }
 
@@ -75,6 +80,7 @@ class Input : public EngineSystem {
   bool pointerDown() const { return pointer_ && pointer_->primaryDown; }
 
   std::unique_ptr<InputSource> source_;
+  InputCapture* capture_ = nullptr;
   const Engine* engine_ = nullptr;  // the engine whose physics steps are asked about
   TouchTracker touches_;
   std::optional<PointerInput> pointer_;

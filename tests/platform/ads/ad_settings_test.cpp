@@ -19,12 +19,13 @@ using ::testing::UnorderedElementsAreArray;
 using testing_support::TempFolder;
 using testing_support::writeFile;
 
-const char* const variables[] = {"TOPPLE_AD_APP_ID",     "TOPPLE_AD_INTERSTITIAL_ID", "TOPPLE_AD_VIDEO_ID",
-                                 "TOPPLE_AD_LOAD_DELAY", "TOPPLE_AD_FAILURE_RATE",    "TOPPLE_AD_SHOW_SECONDS"};
+const char* const variables[] = {"TOPPLE_AD_APP_ID",       "TOPPLE_AD_INTERSTITIAL_ID", "TOPPLE_AD_VIDEO_ID",
+                                 "TOPPLE_AD_LOAD_DELAY",   "TOPPLE_AD_FAILURE_RATE",    "TOPPLE_AD_SHOW_SECONDS",
+                                 "TOPPLE_AD_SCREEN_SHOW_SECONDS"};
 
 const char* const soundFile = R"({
   "appId": "app", "interstitialId": "inter", "videoId": "video",
-  "simulation": {"loadDelaySeconds": 2.5, "failureRate": 0.25, "showSeconds": 0, "seed": 42}
+  "simulation": {"loadDelaySeconds": 2.5, "failureRate": 0.25, "showSeconds": 0, "screenShowSeconds": 4, "seed": 42}
 })";
 
 class AdSettingsTest : public ::testing::Test {
@@ -59,6 +60,7 @@ TEST_F(AdSettingsTest, TheFileSetsEveryIdAndSimulationSetting) {
   EXPECT_EQ(s.simulation.loadDelaySeconds, 2.5);
   EXPECT_EQ(s.simulation.failureRate, 0.25);
   EXPECT_EQ(s.simulation.showSeconds, 0.0);
+  EXPECT_EQ(s.simulation.screenShowSeconds, 4.0);
   EXPECT_EQ(s.simulation.seed, 42u);
 }
 
@@ -66,6 +68,7 @@ TEST_F(AdSettingsTest, TheShippedSettingsAreSound) {
   const AdSettings s = loadAdSettings(std::filesystem::path(TOPPLE_SOURCE_DIR) / "assets/ads.json");
   EXPECT_FALSE(s.ids.interstitialId.empty());
   EXPECT_EQ(s.simulation.showSeconds, 0.0) << "headless runs show adverts for no time";
+  EXPECT_GT(s.simulation.screenShowSeconds, 0.0) << "a window shows them long enough to be seen";
 }
 
 TEST_F(AdSettingsTest, TheEnvironmentOverridesTheFile) {
@@ -75,6 +78,7 @@ TEST_F(AdSettingsTest, TheEnvironmentOverridesTheFile) {
   setenv("TOPPLE_AD_LOAD_DELAY", "0.5", 1);
   setenv("TOPPLE_AD_FAILURE_RATE", "1", 1);
   setenv("TOPPLE_AD_SHOW_SECONDS", "3", 1);
+  setenv("TOPPLE_AD_SCREEN_SHOW_SECONDS", "1.5", 1);
   const AdSettings s = loadAdSettings(file(soundFile));
   EXPECT_EQ(s.ids.appId, "env-app");
   EXPECT_EQ(s.ids.interstitialId, "env-inter");
@@ -82,6 +86,7 @@ TEST_F(AdSettingsTest, TheEnvironmentOverridesTheFile) {
   EXPECT_EQ(s.simulation.loadDelaySeconds, 0.5);
   EXPECT_EQ(s.simulation.failureRate, 1.0);
   EXPECT_EQ(s.simulation.showSeconds, 3.0);
+  EXPECT_EQ(s.simulation.screenShowSeconds, 1.5);
   EXPECT_EQ(s.simulation.seed, 42u);
 }
 
@@ -109,6 +114,7 @@ TEST_F(AdSettingsTest, EveryBadSettingOfTheFileIsReportedAtItsPointer) {
                           f + ": /simulation/loadDelaySeconds: expected a number of seconds, 0 or more, got -1",
                           f + ": /simulation/failureRate: expected a number from 0 to 1, got 1.5",
                           f + ": /simulation/showSeconds: expected a number of seconds, 0 or more, got \"long\"",
+                          f + ": /simulation/screenShowSeconds: missing",
                           f + ": /simulation/seed: expected a whole number, 0 or more, got -3",
                       }));
 }
@@ -125,6 +131,8 @@ TEST_F(AdSettingsTest, EveryBadVariableIsNamedWithItsValue) {
       {"TOPPLE_AD_LOAD_DELAY", "2s", "TOPPLE_AD_LOAD_DELAY: expected a number of seconds, 0 or more, got \"2s\""},
       {"TOPPLE_AD_SHOW_SECONDS", "-1", "TOPPLE_AD_SHOW_SECONDS: expected a number of seconds, 0 or more, got \"-1\""},
       {"TOPPLE_AD_SHOW_SECONDS", "inf", "TOPPLE_AD_SHOW_SECONDS: expected a number of seconds, 0 or more, got \"inf\""},
+      {"TOPPLE_AD_SCREEN_SHOW_SECONDS", "-2",
+       "TOPPLE_AD_SCREEN_SHOW_SECONDS: expected a number of seconds, 0 or more, got \"-2\""},
       {"TOPPLE_AD_FAILURE_RATE", "1.01", "TOPPLE_AD_FAILURE_RATE: expected a number from 0 to 1, got \"1.01\""},
       {"TOPPLE_AD_FAILURE_RATE", "nan", "TOPPLE_AD_FAILURE_RATE: expected a number from 0 to 1, got \"nan\""},
   };

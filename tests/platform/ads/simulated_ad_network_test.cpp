@@ -138,5 +138,39 @@ TEST_F(SimulatedAdNetworkTest, WithinOneAdvanceWhatFinishedSoonerIsReportedFirst
   EXPECT_THAT(advanceAndDeliver(3.0), ElementsAre("video:AdLoadFailed", "interstitial:AdLoadFailed"));
 }
 
+TEST_F(SimulatedAdNetworkTest, OnAScreenTheViewerClosesAnInterstitialAndMayCutAVideoShort) {
+  SimulatedAdNetwork& ads = make({.showSeconds = 0.0, .screenShowSeconds = 3.0});
+  ads.showOnScreen();
+  ads.loadInterstitial("i");
+  ads.loadRewardedVideo("v");
+  advanceAndDeliver(0.0);
+
+  ads.showInterstitial();
+  EXPECT_EQ(ads.showRemaining(AdKind::Interstitial), 3.0) << "the screen's show time";
+  EXPECT_THAT(advanceAndDeliver(2.0), IsEmpty());
+  EXPECT_EQ(ads.showRemaining(AdKind::Interstitial), 1.0);
+  ads.close(AdKind::Interstitial);
+  EXPECT_THAT(advanceAndDeliver(0.0), IsEmpty()) << "not closable before its time";
+  EXPECT_THAT(advanceAndDeliver(5.0), IsEmpty()) << "it stays up after its time";
+  EXPECT_EQ(ads.state(AdKind::Interstitial), State::Showing);
+  EXPECT_EQ(ads.showRemaining(AdKind::Interstitial), 0.0);
+  ads.close(AdKind::Interstitial);
+  EXPECT_THAT(advanceAndDeliver(0.0), ElementsAre("interstitial:AdClosed"));
+  EXPECT_EQ(ads.state(AdKind::Interstitial), State::Empty);
+
+  ads.showRewardedVideo();
+  advanceAndDeliver(1.0);
+  ads.close(AdKind::RewardedVideo);
+  EXPECT_THAT(advanceAndDeliver(0.0), ElementsAre("video:AdClosed")) << "closed early: no reward";
+  EXPECT_EQ(ads.state(AdKind::RewardedVideo), State::Empty);
+
+  ads.loadRewardedVideo("v");
+  advanceAndDeliver(0.0);
+  ads.showRewardedVideo();
+  EXPECT_THAT(advanceAndDeliver(3.0), ElementsAre("video:AdRewarded", "video:AdClosed")) << "watched to the end";
+  ads.close(AdKind::RewardedVideo);
+  EXPECT_THAT(advanceAndDeliver(0.0), IsEmpty()) << "nothing is showing";
+}
+
 }  // namespace
 }  // namespace topple::ads

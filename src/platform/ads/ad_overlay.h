@@ -1,0 +1,58 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/ads/ad_event_queue.h"
+#include "platform/ads/simulated_ad_network.h"
+#include "platform/engine/engine_system.h"
+#include "platform/input/input_capture.h"
+#include "platform/ui/screen_rect.h"
+
+namespace topple::ads {
+
+// The screen the simulated network's adverts take while they show (the network must show on a
+// screen: SimulatedAdNetwork::showOnScreen). The app adds it and sets it as the Input system's
+// capture; the window paints it over everything.
+//
+// While an advert shows, neither the game nor the interface sees a touch: the touches down when it
+// comes up are canceled, and fingers that were down while it showed stay hidden until they lift,
+// so the hand that closed it does not shoot. Its own close button hears a tap (down and up on the
+// button): offered for an interstitial once its show time is over, and for a rewarded video while
+// it runs, where closing forfeits the reward.
+class AdOverlay final : public EngineSystem, public input::InputCapture {
+ public:
+  static constexpr ui::ScreenRect closeButton{{130.0f, 960.0f}, {590.0f, 1080.0f}};
+
+  explicit AdOverlay(SimulatedAdNetwork& network);
+
+  // The advert on the screen, if any.
+  std::optional<AdKind> showing() const;
+  // Whole seconds left of its show time, rounded up; 0 once it is over or none shows.
+  int secondsLeft() const;
+  bool closeOffered() const;
+
+  input::FrameInput filter(input::FrameInput reported) override;
+
+ private:
+  // The finger that went down first while the advert showed, until it lifts.
+  struct Press {
+    int finger = 0;
+    glm::vec2 at{0.0f};
+    bool onClose = false;
+  };
+
+  void followCloseButton(const input::FrameInput& reported, AdKind kind);
+  bool wasDown(int finger) const;
+  bool isHidden(int finger) const;
+
+  SimulatedAdNetwork& network_;
+  std::vector<int> down_;    // the fingers the source reported in the last frame
+  std::vector<int> hidden_;  // fingers down while an advert showed, until they lift
+  bool capturing_ = false;
+  std::optional<Press> press_;
+};
+
+}  // namespace topple::ads
