@@ -178,13 +178,13 @@ void ScriptedInput::addLine(std::string_view line, const std::string& origin) {
     addSteps(frames.first, {frames.last, parseSeconds(words[2]), origin});
     return;
   }
-  if (words.size() == 3 && words[0] == "adverts" && words[1] == "on-screen") {
-    addAdvertsOnScreen(parseSeconds(words[2]), origin);
+  if (words.size() == 2 && words[0] == "adverts" && words[1] == "on-screen") {
+    addAdvertsOnScreen(origin);
     return;
   }
   if (words.size() != 4 && words.size() != 6)
     throw Problem{"expected \"FRAMES FINGER X Y\", \"FRAMES FINGER X Y X2 Y2\", \"FRAME cancel\", "
-                  "\"FRAMES step SECONDS\" or \"adverts on-screen SECONDS\", found " +
+                  "\"FRAMES step SECONDS\" or \"adverts on-screen\", found " +
                   std::to_string(words.size()) + " fields"};
   const FrameRange frames = parseFrames(words[0]);
   Stroke stroke{parseFinger(words[1]), frames.first, frames.last, parsePosition(words[2], words[3]), {}, origin};
@@ -240,9 +240,8 @@ void ScriptedInput::addSteps(std::int64_t first, Steps steps) {
   steps_.emplace(first, std::move(steps));
 }
 
-void ScriptedInput::addAdvertsOnScreen(double seconds, const std::string& origin) {
-  if (advertsOnScreen_) throw Problem{"\"adverts on-screen\" is given twice (also at " + advertsOrigin_ + ")"};
-  advertsOnScreen_ = seconds;
+void ScriptedInput::addAdvertsOnScreen(const std::string& origin) {
+  if (advertsOnScreen()) throw Problem{"\"adverts on-screen\" is given twice (also at " + advertsOrigin_ + ")"};
   advertsOrigin_ = origin;
 }
 

@@ -39,9 +39,8 @@ class ScriptedInput : public InputSource {
   std::optional<float> timeStep(std::int64_t frame) const;
   // The last frame a "step" line gives a time step; 0 without any.
   std::int64_t lastSteppedFrame() const;
-  // How long each advert held the screen in the recorded session ("adverts on-screen"), if the
-  // script says adverts were shown on a screen.
-  std::optional<double> advertsOnScreen() const { return advertsOnScreen_; }
+  // The recorded session showed its adverts on a screen ("adverts on-screen"), so the replay must.
+  bool advertsOnScreen() const { return !advertsOrigin_.empty(); }
 
  private:
   // One finger down over a run of frames, moving in a straight line from `from` to `to`.
@@ -68,7 +67,7 @@ class ScriptedInput : public InputSource {
   void addStroke(Stroke stroke, bool ownTouch);
   void addCancel(std::int64_t frame, const std::string& origin);
   void addSteps(std::int64_t first, Steps steps);
-  void addAdvertsOnScreen(double seconds, const std::string& origin);
+  void addAdvertsOnScreen(const std::string& origin);
   const std::pair<const std::int64_t, Steps>* stepsAt(std::int64_t frame) const;
   void requireNoOverlap(const Stroke& stroke) const;
   void requireNoCancelDuring(const Stroke& stroke) const;
@@ -78,8 +77,7 @@ class ScriptedInput : public InputSource {
   std::map<int, FingerStrokes> strokes_;
   std::map<std::int64_t, std::string> cancels_;  // frame, origin
   std::map<std::int64_t, Steps> steps_;          // by first frame; never overlapping
-  std::optional<double> advertsOnScreen_;
-  std::string advertsOrigin_;
+  std::string advertsOrigin_;  // where "adverts on-screen" was given
 };
 
 }  // namespace topple::input

@@ -36,7 +36,7 @@ class InputRecorderTest : public testing::Test {
   // Records `frames` frames of `source` with these time steps; returns what the source reported.
   std::vector<std::string> record(std::unique_ptr<QueuedSource> source, const std::vector<float>& steps) {
     float step = 0.0f;
-    InputRecorder recorder(std::move(source), file, [&step] { return step; }, {"# a test", "adverts on-screen 3"});
+    InputRecorder recorder(std::move(source), file, [&step] { return step; }, {"# a test", "adverts on-screen"});
     std::vector<std::string> seen;
     for (std::size_t i = 0; i < steps.size(); ++i) {
       step = steps[i];
@@ -74,7 +74,7 @@ TEST_F(InputRecorderTest, TheRecordingReplaysTheSameFramesAndTimeSteps) {
   EXPECT_EQ(replayed, expected);
   EXPECT_EQ(replayedSteps, steps);
   EXPECT_EQ(replay.lastSteppedFrame(), 8);
-  EXPECT_EQ(replay.advertsOnScreen(), 3.0);
+  EXPECT_TRUE(replay.advertsOnScreen());
 }
 
 TEST_F(InputRecorderTest, StillFingersAndEqualStepsTakeOneLineEach) {
@@ -84,7 +84,7 @@ TEST_F(InputRecorderTest, StillFingersAndEqualStepsTakeOneLineEach) {
   record(std::move(source), std::vector<float>(6, 0.0125f));
   EXPECT_EQ(readFile(file),
             "# a test\n"
-            "adverts on-screen 3\n"
+            "adverts on-screen\n"
             "2-5 0 360 640\n"
             "1-6 step 0.0125\n"
             "6 0 361.5 640\n");

@@ -101,7 +101,7 @@ TEST(ScriptedInputTest, ATapBeginsAtItsFrameAndEndsAtTheNext) {
 
 TEST(ScriptedInputTest, ARecordedSessionGivesTimeStepsAndWhetherAdvertsWereOnTheScreen) {
   ScriptedInput recorded = ScriptedInput::fromText(
-      "adverts on-screen 4.5\n"
+      "adverts on-screen\n"
       "1-3 step 0.016\n"
       "5 step 0.25  # a stall\n"
       "4 step 0\n",
@@ -110,18 +110,18 @@ TEST(ScriptedInputTest, ARecordedSessionGivesTimeStepsAndWhetherAdvertsWereOnThe
   for (int frame = 1; frame <= 6; ++frame) steps.push_back(recorded.timeStep(frame));
   EXPECT_EQ(steps, (std::vector<std::optional<float>>{0.016f, 0.016f, 0.016f, 0.0f, 0.25f, std::nullopt}));
   EXPECT_EQ(recorded.lastSteppedFrame(), 5);
-  EXPECT_EQ(recorded.advertsOnScreen(), 4.5);
+  EXPECT_TRUE(recorded.advertsOnScreen());
 
   const ScriptedInput plain = ScriptedInput::fromText("1 0 10 10", "script");
   EXPECT_EQ(plain.timeStep(1), std::nullopt);
   EXPECT_EQ(plain.lastSteppedFrame(), 0);
-  EXPECT_EQ(plain.advertsOnScreen(), std::nullopt);
+  EXPECT_FALSE(plain.advertsOnScreen());
 }
 
 TEST(ScriptedInputTest, BadLinesAreNamedByLineWithWhatIsWrong) {
   constexpr const char* expectedForms =
       "script:1: expected \"FRAMES FINGER X Y\", \"FRAMES FINGER X Y X2 Y2\", \"FRAME cancel\", \"FRAMES step "
-      "SECONDS\" or \"adverts on-screen SECONDS\", ";
+      "SECONDS\" or \"adverts on-screen\", ";
   const struct {
     const char* text;
     std::string error;
@@ -151,8 +151,7 @@ TEST(ScriptedInputTest, BadLinesAreNamedByLineWithWhatIsWrong) {
       {"1 step fast", "script:1: time step \"fast\" is not a number of seconds"},
       {"1 step -0.5", "script:1: time step -0.5: seconds are 0 or more"},
       {"4-8 step 0.02\n1-4 step 0.01", "script:2: frame 4 has two time steps (also at script:1)"},
-      {"adverts on-screen inf", "script:1: time step \"inf\" is not a number of seconds"},
-      {"adverts on-screen 5\nadverts on-screen 5", "script:2: \"adverts on-screen\" is given twice (also at script:1)"},
+      {"adverts on-screen\nadverts on-screen", "script:2: \"adverts on-screen\" is given twice (also at script:1)"},
       {"1-5 2 1 1\n3 cancel", "script:2: the touches cannot be canceled at frame 3: finger 2 is down then (script:1)"},
       {"3 cancel\n1-5 1 1 1", "script:2: finger 1 would be down at frame 3, where the touches are canceled (script:1)"},
   };
