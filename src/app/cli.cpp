@@ -25,6 +25,7 @@ struct Arguments {
   std::uint64_t seed = 1;
   bool headless = false;
   std::int64_t frames = 3600;
+  bool framesGiven = false;
   std::string dump;
   std::string inputFile;
   bool autoplay = false;
@@ -48,6 +49,16 @@ std::unique_ptr<input::ScriptedInput> scriptedInput(const Arguments& a) {
   for (const std::string& tap : a.taps) script->addTap(tap);
   for (const std::string& hold : a.holds) script->addHold(hold);
   return script;
+}
+
+// A recorded session's script gives its frames' time steps, and so their number unless --frames
+// says otherwise, and whether its adverts took the screen. The script lives as long as the run.
+void replayAsRecorded(const input::ScriptedInput& script, const Arguments& a, HeadlessRunOptions& options) {
+  if (script.lastSteppedFrame() > 0) {
+    if (!a.framesGiven) options.frames = script.lastSteppedFrame();
+    options.frameTime = [&script](std::int64_t frame) { return script.timeStep(frame).value_or(GameSession::frameTime); };
+  }
+  options.session.advertsOnScreen = script.advertsOnScreen();
 }
 
 // The advertising settings beside the content, as a session would read them.
@@ -105,12 +116,15 @@ int run(const Arguments& a) {
     options.session.input = std::move(autoplayer);
     return runHeadless(std::move(options), std::cout, std::cerr);
   }
+  std::unique_ptr<input::ScriptedInput> script;
   try {
-    options.session.input = scriptedInput(a);
+    script = scriptedInput(a);
   } catch (const input::InputScriptError& e) {
     std::cerr << "topple run: " << e.what() << "\n";
     return badArguments;
   }
+  replayAsRecorded(*script, a, options);
+  options.session.input = std::move(script);
   return runHeadless(std::move(options), std::cout, std::cerr);
 }
 
@@ -134,7 +148,9 @@ int runCommandLine(int argc, char** argv) {
   CLI::App* runCommand = app.add_subcommand("run", "run the frame loop on a virtual 60 fps clock");
   addSessionOptions(runCommand);
   runCommand->add_flag("--headless", a.headless, "run without a window");
-  runCommand->add_option("--frames", a.frames, "number of frames to run")->check(CLI::NonNegativeNumber);
+  CLI::Option* runFrames =
+      runCommand->add_option("--frames", a.frames, "number of frames to run (default: 3600, or a recording's own)")
+          ->check(CLI::NonNegativeNumber);
   runCommand->add_option("--dump", a.dump, "write the final scene as JSON to this file");
   runCommand->add_option("--input", a.inputFile, "touches per frame from this script (docs/input-script.md)");
   runCommand->add_option("--tap", a.taps, "FRAME:X:Y: finger 0 down during that frame (repeatable)");
@@ -165,6 +181,7 @@ int runCommandLine(int argc, char** argv) {
     return badArguments;
   }
 
+  a.framesGiven = runFrames->count() > 0;
   if (*runCommand) return run(a);
   if (*dumpCommand) return dumpSaveFile(a.saveFile, std::cout, std::cerr);
   if (*setCommand) return setSaveValue(a.saveFile, a.saveKey, a.saveType, a.saveValue, std::cerr);

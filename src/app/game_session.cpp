@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/content_check.h"
+#include "platform/ads/ad_overlay.h"
 #include "platform/ads/ad_service.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/animation/animation_system.h"
@@ -30,19 +31,20 @@ GameSession::GameSession(SessionOptions options) {
   engine_ = std::make_unique<Engine>(EngineSettings{options.dataDir, options.seed});
   // Systems take their turns in the order they are added: input before the UI it feeds.
   if (!options.input) options.input = std::make_unique<input::ScriptedInput>();
-  engine_->addSystem(std::make_unique<input::Input>(std::move(options.input)));
+  auto& input = engine_->addSystem(std::make_unique<input::Input>(std::move(options.input)));
   engine_->addSystem(std::make_unique<ui::EventSystem>());
   // Advert events reach the game in the input phase, after this frame's clicks.
-  engine_->addSystem(std::make_unique<ads::AdService>(std::move(adSettings)));
+  auto& adverts = engine_->addSystem(std::make_unique<ads::AdService>(std::move(adSettings)));
+  if (options.advertsOnScreen) {
+    adverts.network().showOnScreen();
+    input.setCapture(&engine_->addSystem(std::make_unique<ads::AdOverlay>(adverts.network())));
+  }
   engine_->addSystem(std::make_unique<PhysicsWorld>());
   engine_->addSystem(std::make_unique<animation::AnimationSystem>());
   engine_->addSystem(std::make_unique<render::VisibilitySystem>());
+  if (options.addSystems) options.addSystems(*engine_);
   engine_->setContent(std::move(library));
   engine_->openScene(0);
-}
-
-void GameSession::runFrames(std::int64_t count) {
-  for (std::int64_t i = 0; i < count; ++i) engine_->runFrame(frameTime);
 }
 
 }  // namespace topple::app

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/engine/engine.h"
@@ -15,6 +16,11 @@ struct SessionOptions {
   std::uint64_t seed = 1;
   // Where touches come from; none means no touches at all.
   std::unique_ptr<input::InputSource> input;
+  // The adverts take the screen (a window, or the replay of a window session): the advert overlay
+  // shows them, takes the touches meanwhile and lets the player close them (docs/ads.md).
+  bool advertsOnScreen = false;
+  // Adds systems after the platform's own, before the first scene opens (a window's drawing).
+  std::function<void(Engine&)> addSystems{};
 };
 
 // The game, set up on the real content: content checked, platform systems added, the first
@@ -26,11 +32,10 @@ class GameSession {
   explicit GameSession(SessionOptions options);
 
   Engine& engine() { return *engine_; }
-  // Runs frames on a virtual clock at 60 frames per second.
-  void runFrames(std::int64_t count);
   // The app's quit moment (the save files sync).
   void quit() { engine_->quit(); }
 
+  // The frame time step of the virtual clock that headless runs and scripted window runs use.
   static constexpr float frameTime = 1.0f / 60.0f;
 
  private:

@@ -23,10 +23,15 @@ int runHeadless(HeadlessRunOptions options, std::ostream& out, std::ostream& err
   try {
     GameSession session(std::move(options.session));
     if (options.autoplayer) options.autoplayer->watch(session.engine());
-    session.runFrames(options.frames);
+    double seconds = 0.0;
+    for (std::int64_t frame = 1; frame <= options.frames; ++frame) {
+      const float step = options.frameTime ? options.frameTime(frame) : GameSession::frameTime;
+      session.engine().runFrame(step);
+      seconds += step;
+    }
     session.quit();
-    out << "ran " << options.frames << " frames (" << static_cast<double>(options.frames) * GameSession::frameTime
-        << " s) headless, stage " << session.engine().activeSceneIndex() << "\n";
+    out << "ran " << options.frames << " frames (" << seconds << " s) headless, stage "
+        << session.engine().activeSceneIndex() << "\n";
     if (options.dumpFile && !writeDump(session.engine(), *options.dumpFile, err)) return 1;
     return 0;
   } catch (const ContentError& e) {
