@@ -42,7 +42,6 @@ GameSession::GameSession(SessionOptions options) {
   engine_->addSystem(std::make_unique<PhysicsWorld>());
   engine_->addSystem(std::make_unique<animation::AnimationSystem>());
   engine_->addSystem(std::make_unique<render::VisibilitySystem>());
-  if (options.addSystems) options.addSystems(*engine_);
   engine_->setContent(std::move(library));
   engine_->openScene(0);
 }

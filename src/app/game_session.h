@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 #include "platform/engine/engine.h"
@@ -19,8 +18,6 @@ struct SessionOptions {
   // The adverts take the screen (a window, or the replay of a window session): the advert overlay
   // shows them, takes the touches meanwhile and lets the player close them (docs/ads.md).
   bool advertsOnScreen = false;
-  // Adds systems after the platform's own, before the first scene opens (a window's drawing).
-  std::function<void(Engine&)> addSystems{};
 };
 
 // The game, set up on the real content: content checked, platform systems added, the first
