@@ -66,6 +66,8 @@ void RenderSystem::addCamera(Engine& engine, FrameDrawList& out) {
 void RenderSystem::addMeshes(Engine& engine, FrameDrawList& out) {
   for (MeshBatch& batch : out.meshes) {
     batch.instances.clear();
+    batch.mesh.reset();  // a spare holds on to no mesh or texture the scene has let go
+    batch.texture.reset();
     spareBatches_.push_back(std::move(batch));
   }
   out.meshes.clear();
