@@ -12,6 +12,7 @@
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/render_system.h"
 #include "platform/render/visibility_system.h"
 #include "platform/ui/event_system.h"
 
@@ -42,6 +43,8 @@ GameSession::GameSession(SessionOptions options) {
   engine_->addSystem(std::make_unique<PhysicsWorld>());
   engine_->addSystem(std::make_unique<animation::AnimationSystem>());
   engine_->addSystem(std::make_unique<render::VisibilitySystem>());
+  // After the physics world: its turn after each step sees the poses the world wrote back.
+  engine_->addSystem(std::make_unique<render::RenderSystem>(options.assetsDir));
   engine_->setContent(std::move(library));
   engine_->openScene(0);
 }

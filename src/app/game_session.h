@@ -23,7 +23,7 @@ struct SessionOptions {
 // The game, set up on the real content: content checked, platform systems added, the first
 // scene of the build list opened. Throws ContentError when the content is not sound,
 // ads::AdSettingsError when the advertising settings are not, and std::runtime_error when the
-// data folder cannot be made.
+// data folder cannot be made or the interface's font cannot be read.
 class GameSession {
  public:
   explicit GameSession(SessionOptions options);

@@ -11,8 +11,21 @@
 
 namespace topple::animation {
 namespace {
+
 const ComponentRegistration<ParticleEmitter> registration("ParticleEmitter");
+
+std::vector<ParticleEmitter*>& enabledList() {
+  static std::vector<ParticleEmitter*> emitters;
+  return emitters;
+}
+
 }  // namespace
+
+const std::vector<ParticleEmitter*>& ParticleEmitter::enabledEmitters() { return enabledList(); }
+
+void ParticleEmitter::onEnable() { enabledList().push_back(this); }
+
+void ParticleEmitter::onDisable() { std::erase(enabledList(), this); }
 
 void ParticleEmitter::Settings::visitFields(FieldVisitor& v) {
   v("emissionCount", emissionCount);

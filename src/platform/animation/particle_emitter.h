@@ -56,9 +56,15 @@ class ParticleEmitter : public Component {
   const Settings& settings() const { return settings_; }
   Settings& settings() { return settings_; }
 
+  // The emitters enabled on active objects, of every engine, in the order they became enabled:
+  // what the renderer draws, without a walk of the scene.
+  static const std::vector<ParticleEmitter*>& enabledEmitters();
+
   void visitFields(FieldVisitor& v) override { settings_.visitFields(v); }
   void onStart() override;
   void onFrame() override;
+  void onEnable() override;
+  void onDisable() override;
 
  private:
   glm::vec3 randomDirection();

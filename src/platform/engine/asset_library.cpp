@@ -135,8 +135,11 @@ std::vector<ContentFault> AssetLibrary::checkAll(const LayoutCheck& layoutCheck)
     for (const ContentFault& f : e.faults())
       if (std::find(faults.begin(), faults.end(), f) == faults.end()) faults.push_back(f);
   };
+  // The scratch engine holds the library as its content, so that components can check the files
+  // they name against the folder.
   Engine scratch;
-  AssetLibrary library(root_);
+  scratch.setContent(std::make_unique<AssetLibrary>(root_));
+  AssetLibrary& library = static_cast<AssetLibrary&>(*scratch.content());
   for (int i = 0; i < library.sceneCount(); ++i) {
     try {
       std::vector<SceneObject*> roots = library.buildScene(scratch, i);

@@ -25,6 +25,7 @@ class AssetLibrary final : public ContentSource {
   int sceneCount() const override { return static_cast<int>(scenes_.size()); }
   std::vector<SceneObject*> buildScene(Engine& engine, int buildIndex) override;
   SceneObject* loadResource(Engine& engine, std::string_view path) override;
+  std::optional<std::filesystem::path> folder() const override { return root_; }
 
   const std::filesystem::path& root() const { return root_; }
   const std::vector<std::string>& scenePaths() const { return scenes_; }

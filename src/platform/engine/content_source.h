@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,9 @@ class ContentSource {
   virtual std::vector<SceneObject*> buildScene(Engine& engine, int buildIndex) = 0;
   // A template tree held as an asset, or nullptr when there is none at that path.
   virtual SceneObject* loadResource(Engine& engine, std::string_view path) = 0;
+  // The folder the content's files (textures, fonts) lie in; nullopt for content made in code,
+  // whose components name no files that could be checked.
+  virtual std::optional<std::filesystem::path> folder() const { return std::nullopt; }
 };
 
 }  // namespace topple

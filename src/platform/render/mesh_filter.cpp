@@ -1,5 +1,7 @@
 #include "platform/render/mesh_filter.h"
 
+#include <unordered_map>
+
 #include "platform/engine/component_registry.h"
 #include "platform/engine/field_visitor.h"
 
@@ -8,9 +10,18 @@ namespace {
 
 const ComponentRegistration<MeshFilter> registration("MeshFilter");
 
-std::uint64_t nextMeshStamp() {
+std::uint64_t stampOf(const std::shared_ptr<const Mesh>& mesh) {
+  if (!mesh) return 0;
+  struct Known {
+    std::weak_ptr<const Mesh> mesh;
+    std::uint64_t stamp = 0;
+  };
+  static std::unordered_map<const Mesh*, Known> known;
   static std::uint64_t last = 0;
-  return ++last;
+  // A live mesh at this address is this one; an expired one was freed and this one took its place.
+  Known& k = known[mesh.get()];
+  if (k.stamp == 0 || k.mesh.expired()) k = {mesh, ++last};
+  return k.stamp;
 }
 
 }  // namespace
@@ -38,7 +49,7 @@ void MeshFilter::visitFields(FieldVisitor& v) {
 void MeshFilter::hold(std::shared_ptr<const Mesh> mesh) {
   mesh_ = std::move(mesh);
   localBounds_ = mesh_ ? std::optional<Bounds>(mesh_->bounds()) : std::nullopt;
-  meshStamp_ = nextMeshStamp();
+  meshStamp_ = stampOf(mesh_);
 }
 
 }  // namespace topple::render

@@ -26,8 +26,9 @@ class MeshFilter : public Component {
 
   // The mesh's bounds in its own space, computed once per mesh; nullopt without a mesh.
   const std::optional<Bounds>& localBounds() const { return localBounds_; }
-  // Differs for every mesh a filter is given (across all filters), so a cache keyed by it
-  // notices a new mesh and a replaced filter alike. Copies share it: they hold the same mesh.
+  // The same for every filter that holds the same mesh, and different for different meshes (also
+  // for a mesh made where a freed one was), so that a cache keyed by it notices a new mesh while
+  // the renderers of one mesh share its batch and its GPU buffers. 0 without a mesh.
   std::uint64_t meshStamp() const { return meshStamp_; }
 
   void visitFields(FieldVisitor& v) override;
@@ -39,7 +40,7 @@ class MeshFilter : public Component {
   std::string meshName_;
   std::shared_ptr<const Mesh> mesh_;
   std::optional<Bounds> localBounds_;
-  std::uint64_t meshStamp_ = 0;  // 0: no mesh was ever held
+  std::uint64_t meshStamp_ = 0;
 };
 
 }  // namespace topple::render

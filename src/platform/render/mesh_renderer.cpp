@@ -4,6 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/field_visitor.h"
 #include "platform/render/mesh_filter.h"
+#include "platform/render/texture_cache.h"
 #include "platform/render/visibility_system.h"
 
 namespace topple::render {
@@ -22,14 +23,14 @@ Bounds transformed(const Bounds& box, const glm::mat4& transform) {
 
 }  // namespace
 
-MeshFilter* MeshRenderer::filter() const {
+MeshFilter* MeshRenderer::meshFilter() const {
   if (MeshFilter* f = filter_.get()) return f;
   filter_ = object().getComponent<MeshFilter>();
   return filter_.get();
 }
 
 std::optional<Bounds> MeshRenderer::worldBounds() const {
-  const MeshFilter* f = filter();
+  const MeshFilter* f = meshFilter();
   const std::uint64_t meshStamp = f ? f->meshStamp() : 0;
   const std::uint64_t transformVersion = object().transformVersion();
   if (meshStamp == boundsMeshStamp_ && transformVersion == boundsTransformVersion_) return worldBounds_;
@@ -40,7 +41,15 @@ std::optional<Bounds> MeshRenderer::worldBounds() const {
   return worldBounds_;
 }
 
-void MeshRenderer::visitFields(FieldVisitor& v) { v("color", color_); }
+void MeshRenderer::visitFields(FieldVisitor& v) {
+  v("color", color_);
+  v("texture", texture_);
+}
+
+std::vector<ContentFault> MeshRenderer::contentFaults() const {
+  if (auto problem = textureProblem(*this, texture_)) return {{"", "/texture", *problem}};
+  return {};
+}
 
 void MeshRenderer::onEnable() {
   if (auto* visibility = engine().system<VisibilitySystem>()) visibility->add(*this);

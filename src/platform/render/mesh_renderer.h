@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
+#include <string>
 
 #include "platform/engine/component.h"
 #include "platform/mesh/mesh.h"
@@ -13,17 +14,24 @@ namespace topple::render {
 class MeshFilter;
 class VisibilitySystem;
 
-// Draws the mesh of its object's MeshFilter in one colour (until materials exist). While enabled
-// on an active object it is known to the engine's VisibilitySystem, which the app adds before
-// the first scene opens, and which decides each frame whether the main camera sees it.
+// Draws the mesh of its object's MeshFilter in its material: a colour, and optionally a texture
+// the colour tints. While enabled on an active object it is known to the engine's
+// VisibilitySystem, which the app adds before the first scene opens, and which decides each frame
+// whether the main camera sees it.
 class MeshRenderer : public Component {
  public:
   MeshRenderer() = default;
-  // A copy takes the colour, not what the original knows of its visibility or its filter.
-  MeshRenderer(const MeshRenderer& other) : Component(other), color_(other.color_) {}
+  // A copy takes the material, not what the original knows of its visibility or its filter.
+  MeshRenderer(const MeshRenderer& other) : Component(other), color_(other.color_), texture_(other.texture_) {}
 
   glm::vec4 color() const { return color_; }
   void setColor(glm::vec4 color) { color_ = color; }
+  // A PNG file below the content's textures folder ("crate.png"); empty for colour only.
+  const std::string& texture() const { return texture_; }
+  void setTexture(std::string texture) { texture_ = std::move(texture); }
+
+  // The filter on the same object, nullptr when there is none.
+  MeshFilter* meshFilter() const;
 
   // The axis-aligned world box around the mesh as the object places it; nullopt without a mesh.
   // Kept until the object moves or the mesh changes.
@@ -33,6 +41,7 @@ class MeshRenderer : public Component {
   bool isVisible() const { return visible_; }
 
   void visitFields(FieldVisitor& v) override;
+  std::vector<ContentFault> contentFaults() const override;
   void onEnable() override;
   void onDisable() override;
 
@@ -40,9 +49,8 @@ class MeshRenderer : public Component {
   friend class VisibilitySystem;
   static constexpr std::size_t notRegistered = static_cast<std::size_t>(-1);
 
-  MeshFilter* filter() const;
-
   glm::vec4 color_{1.0f};
+  std::string texture_;
   bool visible_ = false;
   std::size_t visibilitySlot_ = notRegistered;  // index in the VisibilitySystem's list
   mutable Ref<MeshFilter> filter_;

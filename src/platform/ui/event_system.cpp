@@ -61,6 +61,8 @@ Selectable* EventSystem::hit(glm::vec2 screenPoint) const {
   return nullptr;
 }
 
+Selectable* EventSystem::pressed() const { return pressed_.get(); }
+
 std::vector<Canvas*> EventSystem::canvasesTopFirst() const {
   struct Entry {
     Canvas* canvas;

@@ -40,6 +40,12 @@ class EventSystem : public EngineSystem {
 
   // The element a press at this point would hit, or nullptr.
   Selectable* hit(glm::vec2 screenPoint) const;
+  // The element the press not yet released began on, or nullptr.
+  Selectable* pressed() const;
+
+  // The enabled canvases on active objects, topmost first: the order of the search for a hit,
+  // and the reverse of the order they are drawn in.
+  std::vector<Canvas*> canvasesTopFirst() const;
 
   // Called by Canvas when it is enabled and disabled.
   void addCanvas(Canvas& canvas);
@@ -48,8 +54,6 @@ class EventSystem : public EngineSystem {
   void sceneCleared(Engine&) override;
 
  private:
-  std::vector<Canvas*> canvasesTopFirst() const;
-
   std::vector<Ref<Canvas>> canvases_;
   Ref<Selectable> pressed_;
   Ref<SceneObject> lastClicked_;

@@ -5,6 +5,7 @@
 
 #include "platform/engine/component_registry.h"
 #include "platform/engine/field_visitor.h"
+#include "platform/render/texture_cache.h"
 
 namespace topple::ui {
 namespace {
@@ -22,6 +23,12 @@ void Image::visitFields(FieldVisitor& v) {
   v("fillAmount", fillAmount_);
   // A reader writes the field directly; hold the file's value to the same range as the setter.
   fillAmount_ = clampedFill(fillAmount_);
+  v("texture", texture_);
+}
+
+std::vector<ContentFault> Image::contentFaults() const {
+  if (auto problem = render::textureProblem(*this, texture_)) return {{"", "/texture", *problem}};
+  return {};
 }
 
 }  // namespace topple::ui

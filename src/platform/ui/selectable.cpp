@@ -8,6 +8,16 @@ void Selectable::click() {
   if (canClick()) onClick();
 }
 
-void Selectable::visitFields(FieldVisitor& v) { v("interactable", interactable_); }
+glm::vec4 Selectable::tint(bool pressed) const {
+  if (!interactable_) return tints_.disabled;
+  return pressed ? tints_.pressed : tints_.normal;
+}
+
+void Selectable::visitFields(FieldVisitor& v) {
+  v("interactable", interactable_);
+  v("normalColor", tints_.normal);
+  v("pressedColor", tints_.pressed);
+  v("disabledColor", tints_.disabled);
+}
 
 }  // namespace topple::ui

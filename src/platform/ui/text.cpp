@@ -8,10 +8,23 @@ namespace {
 const ComponentRegistration<Text> registration("Text");
 }  // namespace
 
+void Text::setAlignment(TextAlign alignment) {
+  alignment_ = alignment;
+  alignmentName_ = textAlignName(alignment);
+}
+
 void Text::visitFields(FieldVisitor& v) {
   v("text", text_);
   v("fontSize", fontSize_);
   v("color", color_);
+  v("alignment", alignmentName_);
+  // A name that is no alignment keeps the last good one; the content check reports it.
+  if (auto parsed = parseTextAlign(alignmentName_)) alignment_ = *parsed;
+}
+
+std::vector<ContentFault> Text::contentFaults() const {
+  if (parseTextAlign(alignmentName_)) return {};
+  return {{"", "/alignment", "unknown alignment \"" + alignmentName_ + "\": one of " + std::string(textAlignNames())}};
 }
 
 }  // namespace topple::ui

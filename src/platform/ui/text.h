@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/component.h"
+#include "platform/ui/text_align.h"
 
 namespace topple::ui {
 
@@ -21,13 +22,19 @@ class Text : public Component {
   // RGBA, each 0..1.
   glm::vec4 color() const { return color_; }
   void setColor(glm::vec4 color) { color_ = color; }
+  // Centred in the rectangle unless a file or code says otherwise.
+  TextAlign alignment() const { return alignment_; }
+  void setAlignment(TextAlign alignment);
 
   void visitFields(FieldVisitor& v) override;
+  std::vector<ContentFault> contentFaults() const override;
 
  private:
   std::string text_;
   std::int32_t fontSize_ = 24;
   glm::vec4 color_{0.0f, 0.0f, 0.0f, 1.0f};
+  std::string alignmentName_ = "MiddleCenter";  // as files write it
+  TextAlign alignment_ = TextAlign::MiddleCenter;
 };
 
 }  // namespace topple::ui

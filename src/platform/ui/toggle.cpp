@@ -31,14 +31,16 @@ bool passesValue(const Binding& binding) {
 Toggle::Toggle() { allToggles().push_back(this); }
 
 Toggle::Toggle(const Toggle& other)
-    : Selectable(other), isOn_(other.isOn_), group_(other.group_), onValueChanged_(other.onValueChanged_),
-      listeners_(other.listeners_) {
+    : Selectable(other), isOn_(other.isOn_), group_(other.group_), graphic_(other.graphic_),
+      onValueChanged_(other.onValueChanged_), listeners_(other.listeners_) {
   allToggles().push_back(this);
 }
 
 Toggle::~Toggle() { std::erase(allToggles(), this); }
 
 SceneObject* Toggle::group() const { return group_.get(); }
+
+SceneObject* Toggle::graphic() const { return graphic_.get(); }
 
 void Toggle::setIsOn(bool on) {
   if (on == isOn_) return;
@@ -89,6 +91,7 @@ void Toggle::visitFields(FieldVisitor& v) {
   Selectable::visitFields(v);
   v("isOn", isOn_);
   v("group", group_);
+  v("graphic", graphic_);
   v("onValueChanged", onValueChanged_);
 }
 

@@ -16,7 +16,8 @@ class SceneObject;
 
 namespace topple::ui {
 
-// An on/off element. Toggles that name the same group object are exclusive: turning one on turns
+// An on/off element. Its graphic (a check mark, a highlight: an object of its own) is drawn only
+// while it is on. Toggles that name the same group object are exclusive: turning one on turns
 // the others off, whether or not they are active. A change of value calls the persistent
 // bindings, then the listeners added in code; a binding whose operation takes a bool receives
 // the new value, any other gets its own argument.
@@ -33,6 +34,9 @@ class Toggle : public Selectable {
 
   SceneObject* group() const;
   void setGroup(SceneObject* group) { group_ = group; }
+  // What shows the on state; nullptr for none. Hiding it is drawing only: the object stays active.
+  SceneObject* graphic() const;
+  void setGraphic(SceneObject* graphic) { graphic_ = graphic; }
 
   ListenerId addListener(std::function<void(bool)> listener) { return listeners_.add(std::move(listener)); }
   void removeListener(ListenerId id) { listeners_.remove(id); }
@@ -60,6 +64,7 @@ class Toggle : public Selectable {
 
   bool isOn_ = false;
   Ref<SceneObject> group_;
+  Ref<SceneObject> graphic_;
   std::vector<Binding> onValueChanged_;
   ListenerList<bool> listeners_;
 };

@@ -9,13 +9,11 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/texture_data.h"
 #include "platform/ui/screen_rect.h"
+#include "platform/ui/text_align.h"
 
 namespace topple::ui {
 
 class FontAtlas;
-
-// Where a text sits in its rectangle.
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 // Appends the interface's triangles to a frame's draw list, in painting order (later over
 // earlier), merging neighbouring draws that share a texture into one batch. Positions are
@@ -25,15 +23,21 @@ class UiPainter {
  public:
   UiPainter(std::vector<render::UiBatch>& out, const FontAtlas& font);
 
+  // Draws that would not show (fully transparent, empty) add nothing.
   void fillRect(const ScreenRect& rect, glm::vec4 color);
-  // The rectangle showing `texture` (whole, stretched), tinted by `color`.
-  void image(const ScreenRect& rect, const std::shared_ptr<const render::TextureData>& texture, glm::vec4 color);
+  // The rectangle showing `texture` (whole, stretched; none: the colour alone), tinted by
+  // `color`. Below 1, `fillFromLeft` shows only that share of it from the left edge, the texture
+  // cut rather than squeezed (the health bar).
+  void image(const ScreenRect& rect, const std::shared_ptr<const render::TextureData>& texture, glm::vec4 color,
+             float fillFromLeft = 1.0f);
   // One or more lines ('\n'), `pixelHeight` tall each, placed by `align` inside `rect`; glyphs
   // outside the rectangle are kept (labels overflow as they do on a phone).
   void text(std::string_view text, const ScreenRect& rect, float pixelHeight, glm::vec4 color, TextAlign align);
 
  private:
   std::vector<render::UiVertex>& verticesFor(const std::shared_ptr<const render::TextureData>& texture);
+  static void quad(std::vector<render::UiVertex>& vertices, const ScreenRect& rect, glm::vec2 uvMin, glm::vec2 uvMax,
+                   glm::vec4 color);
 
   std::vector<render::UiBatch>& out_;
   const FontAtlas& font_;

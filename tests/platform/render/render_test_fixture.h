@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/mesh/mesh.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/render_system.h"
 #include "platform/render/visibility_system.h"
 
 namespace topple::render {
@@ -51,6 +55,29 @@ class RenderTest : public testing::Test {
     return o;
   }();
   Camera& camera = *cameraObject->getComponent<Camera>();
+};
+
+// The game's own content folder: its font is the one every test draws text with.
+inline std::filesystem::path shippedAssets() { return std::filesystem::path(TOPPLE_SOURCE_DIR) / "assets"; }
+
+// Keeps what it was asked to draw.
+class RecordingBackend : public RenderBackend {
+ public:
+  void drawFrame(const FrameDrawList& frame, glm::ivec2 pixelSize) override {
+    frames.push_back(frame);
+    sizes.push_back(pixelSize);
+  }
+  TextureData readPixels() override { return {}; }
+  int lastDrawCalls() const override { return 0; }
+
+  std::vector<FrameDrawList> frames;
+  std::vector<glm::ivec2> sizes;
+};
+
+// The same with a render system after the visibility system.
+class DrawTest : public RenderTest {
+ protected:
+  RenderSystem& renders = engine.addSystem(std::make_unique<RenderSystem>(shippedAssets()));
 };
 
 }  // namespace topple::render

@@ -107,16 +107,17 @@ TEST(UiFieldsTest, ComponentsExposeTheirFileFields) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   };
+  const std::vector<std::string> tints = {"interactable", "normalColor", "pressedColor", "disabledColor"};
   const struct {
     const char* type;
     std::vector<std::string> fields;
   } cases[] = {
       {"RectTransform", {"size"}},
       {"Canvas", {"sortOrder"}},
-      {"Text", {"text", "fontSize", "color"}},
-      {"Image", {"color", "fillAmount"}},
-      {"Button", concat({"interactable"}, inList("onClick"))},
-      {"Toggle", concat({"interactable", "isOn", "group"}, inList("onValueChanged"))},
+      {"Text", {"text", "fontSize", "color", "alignment"}},
+      {"Image", {"color", "fillAmount", "texture"}},
+      {"Button", concat(tints, inList("onClick"))},
+      {"Toggle", concat(concat(tints, {"isOn", "group", "graphic"}), inList("onValueChanged"))},
   };
   for (const auto& c : cases) {
     const ComponentType* type = ComponentRegistry::instance().find(c.type);

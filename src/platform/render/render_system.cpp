@@ -1,0 +1,120 @@
+#include "platform/render/render_system.h"
+
+#include <glm/ext/matrix_transform.hpp>
+
+#include "platform/animation/particle_emitter.h"
+#include "platform/engine/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/directional_light.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/visibility_system.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/screen_rect.h"
+
+namespace topple::render {
+
+RenderSystem::RenderSystem(std::filesystem::path assetsDir)
+    : textures_(assetsDir / textureFolder),
+      font_(assetsDir / "fonts" / "DejaVuSans-Bold.ttf"),
+      canvasPainter_(textures_) {}
+
+void RenderSystem::setBackend(RenderBackend* backend, std::function<glm::ivec2()> pixelSize) {
+  backend_ = backend;
+  pixelSize_ = std::move(pixelSize);
+}
+
+FrameDrawList RenderSystem::buildFrame(Engine& engine) {
+  FrameDrawList frame;
+  build(engine, frame);
+  return frame;
+}
+
+void RenderSystem::draw(Engine& engine) {
+  if (backend_ == nullptr) return;
+  build(engine, frame_);
+  const glm::ivec2 pixels =
+      pixelSize_ ? pixelSize_() : glm::ivec2(ui::virtualScreenWidth, ui::virtualScreenHeight);
+  backend_->drawFrame(frame_, pixels);
+}
+
+void RenderSystem::build(Engine& engine, FrameDrawList& out) {
+  addCamera(engine, out);
+  const DirectionalLight* light = DirectionalLight::main(engine);
+  out.lighting = light ? light->lighting() : Lighting{};
+  addMeshes(engine, out);
+  addParticles(engine, out);
+  addInterface(engine, out);
+}
+
+void RenderSystem::addCamera(Engine& engine, FrameDrawList& out) {
+  const Camera* camera = Camera::main(engine);
+  out.hasCamera = camera != nullptr;
+  if (camera == nullptr) {
+    out.view = out.projection = glm::mat4(1.0f);
+    out.cameraPosition = glm::vec3(0.0f);
+    return;
+  }
+  // As Camera::viewMatrix, from the drawn pose; the object's scale does not reach the view.
+  const glm::mat4 pose = poses_.drawnMatrix(camera->object(), engine.physicsStepFraction());
+  const glm::vec3 eye(pose[3]);
+  out.view = glm::lookAtLH(eye, eye + glm::normalize(glm::vec3(pose[2])), glm::normalize(glm::vec3(pose[1])));
+  out.projection = camera->projectionMatrix();
+  out.cameraPosition = eye;
+}
+
+void RenderSystem::addMeshes(Engine& engine, FrameDrawList& out) {
+  for (MeshBatch& batch : out.meshes) {
+    batch.instances.clear();
+    batch.mesh.reset();  // a spare holds on to no mesh or texture the scene has let go
+    batch.texture.reset();
+    spareBatches_.push_back(std::move(batch));
+  }
+  out.meshes.clear();
+  const VisibilitySystem* visibility = engine.system<VisibilitySystem>();
+  if (visibility == nullptr) return;
+  const float fraction = engine.physicsStepFraction();
+  for (const MeshRenderer* renderer : visibility->renderers()) {
+    const MeshFilter* filter = renderer->isVisible() ? renderer->meshFilter() : nullptr;
+    if (filter == nullptr || filter->mesh() == nullptr) continue;
+    MeshBatch& batch = batchFor(out.meshes, *filter, textures_.get(renderer->texture()));
+    batch.instances.push_back({poses_.drawnMatrix(renderer->object(), fraction), renderer->color()});
+  }
+}
+
+MeshBatch& RenderSystem::batchFor(std::vector<MeshBatch>& batches, const MeshFilter& filter,
+                                  const std::shared_ptr<const TextureData>& texture) {
+  // Batches are few (one per mesh and texture in view): a look along them beats hashing.
+  for (auto it = batches.rbegin(); it != batches.rend(); ++it)
+    if (it->meshStamp == filter.meshStamp() && it->texture == texture) return *it;
+  if (spareBatches_.empty()) {
+    batches.emplace_back();
+  } else {
+    batches.push_back(std::move(spareBatches_.back()));
+    spareBatches_.pop_back();
+  }
+  MeshBatch& batch = batches.back();
+  batch.mesh = filter.mesh();
+  batch.meshStamp = filter.meshStamp();
+  batch.texture = texture;
+  return batch;
+}
+
+void RenderSystem::addParticles(Engine& engine, FrameDrawList& out) {
+  out.particles.clear();
+  for (const animation::ParticleEmitter* emitter : animation::ParticleEmitter::enabledEmitters()) {
+    if (&emitter->engine() != &engine) continue;
+    const auto& settings = emitter->settings();
+    for (const animation::Particle& particle : emitter->particles())
+      out.particles.push_back({particle.position, settings.size, settings.color});
+  }
+}
+
+void RenderSystem::addInterface(Engine& engine, FrameDrawList& out) {
+  out.ui.clear();
+  ui::UiPainter painter(out.ui, font_);
+  if (const auto* events = engine.system<ui::EventSystem>()) canvasPainter_.paint(*events, painter);
+  for (const Overlay& overlay : overlays_) overlay(painter);
+}
+
+}  // namespace topple::render

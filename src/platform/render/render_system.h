@@ -1,0 +1,72 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/engine_system.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/pose_history.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/texture_cache.h"
+#include "platform/ui/canvas_painter.h"
+#include "platform/ui/font_atlas.h"
+#include "platform/ui/ui_painter.h"
+
+namespace topple::render {
+
+class MeshFilter;
+
+// Turns the scene into the frame's draw list and hands it to a backend: the main camera's view,
+// the scene's directional light, a batch per (mesh, texture) of the renderers the visibility
+// system found visible, every enabled particle emitter's particles, and the interface of every
+// canvas with the overlays over it. Objects that physics steps move are drawn between their last
+// two step poses (PoseHistory), so the app adds this system after the PhysicsWorld: its step turn
+// then sees the poses the physics world wrote back.
+class RenderSystem : public EngineSystem {
+ public:
+  // Textures load from assetsDir/textures, the interface's font from assetsDir/fonts; throws
+  // std::runtime_error when the font cannot be read.
+  explicit RenderSystem(std::filesystem::path assetsDir);
+
+  // Null: nothing is drawn (headless). pixelSize gives the framebuffer size each frame.
+  void setBackend(RenderBackend* backend, std::function<glm::ivec2()> pixelSize);
+  // What the frame shows, from the scene as it is now (drawn poses interpolated).
+  FrameDrawList buildFrame(Engine& engine);
+  // The list of the last draw() that had a backend.
+  const FrameDrawList& lastFrame() const { return frame_; }
+  using Overlay = std::function<void(ui::UiPainter&)>;
+  // Painted over every canvas, in the order added.
+  void addOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
+
+  void beginPhysicsStep(Engine&) override { poses_.beginStep(); }
+  void stepPhysics(Engine&, float) override { poses_.endStep(); }
+  // buildFrame, then the backend's drawFrame, when a backend is set.
+  void draw(Engine& engine) override;
+  void sceneCleared(Engine&) override { poses_.clear(); }
+
+ private:
+  void build(Engine& engine, FrameDrawList& out);
+  void addCamera(Engine& engine, FrameDrawList& out);
+  void addMeshes(Engine& engine, FrameDrawList& out);
+  void addParticles(Engine& engine, FrameDrawList& out);
+  void addInterface(Engine& engine, FrameDrawList& out);
+  MeshBatch& batchFor(std::vector<MeshBatch>& batches, const MeshFilter& filter,
+                      const std::shared_ptr<const TextureData>& texture);
+
+  TextureCache textures_;
+  ui::FontAtlas font_;
+  ui::CanvasPainter canvasPainter_;
+  PoseHistory poses_;
+  std::vector<Overlay> overlays_;
+  RenderBackend* backend_ = nullptr;
+  std::function<glm::ivec2()> pixelSize_;
+  FrameDrawList frame_;
+  // Batches of earlier frames with their instance lists emptied: refilled, they allocate nothing.
+  std::vector<MeshBatch> spareBatches_;
+};
+
+}  // namespace topple::render

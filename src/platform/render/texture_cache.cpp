@@ -1,0 +1,65 @@
+#include "platform/render/texture_cache.h"
+
+#include <stdexcept>
+
+#include <stb_image.h>
+
+#include "platform/engine/component.h"
+#include "platform/engine/content_source.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace topple::render {
+namespace {
+
+bool staysInFolder(const std::filesystem::path& relative) {
+  return !relative.empty() && relative.is_relative() && relative.lexically_normal() == relative &&
+         *relative.begin() != "..";
+}
+
+TextureData readImage(const std::filesystem::path& file) {
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+  if (pixels == nullptr) throw std::runtime_error(file.string() + ": " + stbi_failure_reason());
+  TextureData texture{width, height, 4, {pixels, pixels + static_cast<std::size_t>(width) * height * 4}, newTextureStamp()};
+  stbi_image_free(pixels);
+  return texture;
+}
+
+}  // namespace
+
+std::optional<std::string> textureProblem(const Component& component, const std::string& texture) {
+  if (texture.empty()) return std::nullopt;
+  const ContentSource* content = component.engine().content();
+  const std::optional<std::filesystem::path> folder = content ? content->folder() : std::nullopt;
+  if (!folder) return std::nullopt;
+  const std::filesystem::path relative(texture);
+  if (!staysInFolder(relative))
+    return "texture \"" + texture + "\" must be a path inside the " + textureFolder + " folder";
+  const std::filesystem::path file = *folder / textureFolder / relative;
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  if (!std::filesystem::is_regular_file(file)) return "no texture file " + std::string(textureFolder) + "/" + texture;
+  if (stbi_info(file.c_str(), &width, &height, &channels) == 0)
+    return "texture " + std::string(textureFolder) + "/" + texture + " is not an image: " + stbi_failure_reason();
+  return std::nullopt;
+}
+
+std::shared_ptr<const TextureData> TextureCache::get(const std::string& name) {
+  if (name.empty()) return nullptr;
+  if (auto it = loaded_.find(name); it != loaded_.end()) return it->second;
+  std::shared_ptr<const TextureData> texture;
+  try {
+    if (!staysInFolder(name)) throw std::runtime_error("texture \"" + name + "\" leaves " + folder_.string());
+    texture = std::make_shared<const TextureData>(readImage(folder_ / name));
+  } catch (const std::runtime_error& e) {
+    log::error(std::string("cannot read texture: ") + e.what());
+  }
+  loaded_.emplace(name, texture);
+  return texture;
+}
+
+}  // namespace topple::render

@@ -1,0 +1,269 @@
+// What the render system puts in a frame's draw list: batches, camera, light, particles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/epsilon.hpp>
+#include <nlohmann/json.hpp>
+#include <stb_image_write.h>
+
+#include "platform/animation/particle_emitter.h"
+#include "platform/engine/content_source.h"
+#include "platform/engine/scene_builder.h"
+#include "platform/render/directional_light.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "render_test_fixture.h"
+#include "support/temp_folder.h"
+
+namespace topple::render {
+namespace {
+
+using testing_support::TempFolder;
+
+bool near(const glm::mat4& a, const glm::mat4& b) {
+  for (int c = 0; c < 4; ++c)
+    if (!glm::all(glm::epsilonEqual(a[c], b[c], 1e-5f))) return false;
+  return true;
+}
+
+const MeshBatch* batchOf(const FrameDrawList& frame, const std::shared_ptr<const Mesh>& mesh,
+                         const TextureData* texture = nullptr) {
+  for (const MeshBatch& b : frame.meshes)
+    if (b.mesh == mesh && b.texture.get() == texture) return &b;
+  return nullptr;
+}
+
+using RenderSystemTest = DrawTest;
+
+TEST_F(RenderSystemTest, VisibleRenderersOfOneMeshShareOneBatchOfInstances) {
+  std::vector<SceneObject*> boxes;
+  for (int i = 0; i < 40; ++i) {
+    boxes.push_back(addBox("Box", {static_cast<float>(i % 8) - 4.0f, static_cast<float>(i / 8) - 2.0f, 20.0f}));
+    boxes.back()->getComponent<MeshRenderer>()->setColor({0.1f * static_cast<float>(i % 3), 0.5f, 1.0f, 1.0f});
+  }
+  SceneObject* prism = addBox("Prism", {0, 0, 12});
+  prism->getComponent<MeshFilter>()->setMesh(builtinMesh("Prism"));
+  addBox("Behind", {0, 0, -20});
+  addBox("Switched off", {0, 0, 15})->getComponent<MeshRenderer>()->setEnabled(false);
+  addBox("No mesh", {0, 0, 15})->getComponent<MeshFilter>()->setMesh(nullptr);
+  frame();
+
+  const FrameDrawList drawn = renders.buildFrame(engine);
+  ASSERT_EQ(drawn.meshes.size(), 2u);
+  const MeshBatch* boxBatch = batchOf(drawn, builtinMesh("Box"));
+  ASSERT_NE(boxBatch, nullptr);
+  EXPECT_EQ(boxBatch->meshStamp, boxes[0]->getComponent<MeshFilter>()->meshStamp());
+  ASSERT_EQ(boxBatch->instances.size(), boxes.size()) << "the box behind the camera and the others are left out";
+  for (const SceneObject* box : boxes) {
+    const auto& instances = boxBatch->instances;
+    const bool found = std::any_of(instances.begin(), instances.end(), [box](const MeshInstance& m) {
+      return near(m.model, box->localToWorld()) && m.color == box->getComponent<MeshRenderer>()->color();
+    });
+    EXPECT_TRUE(found) << "an instance with each box's placement and colour";
+  }
+  const MeshBatch* prismBatch = batchOf(drawn, builtinMesh("Prism"));
+  ASSERT_NE(prismBatch, nullptr);
+  EXPECT_EQ(prismBatch->instances.size(), 1u);
+}
+
+TEST_F(RenderSystemTest, TheCameraGivesTheViewAndWithoutOneOnlyTheSkyIsLeft) {
+  cameraObject->setPosition({1, 5, -3});
+  cameraObject->setLocalEulerAngles({20, 10, 0});
+  camera.setFieldOfView(50.0f);
+  addBox("Box", {1, 3, 10});
+  frame();
+  FrameDrawList drawn = renders.buildFrame(engine);
+  EXPECT_TRUE(drawn.hasCamera);
+  EXPECT_TRUE(near(drawn.view, camera.viewMatrix()));
+  EXPECT_TRUE(near(drawn.projection, camera.projectionMatrix()));
+  EXPECT_EQ(drawn.cameraPosition, glm::vec3(1, 5, -3));
+
+  cameraObject->setActive(false);
+  frame();
+  drawn = renders.buildFrame(engine);
+  EXPECT_FALSE(drawn.hasCamera);
+  EXPECT_TRUE(drawn.meshes.empty()) << "nothing is visible without a camera";
+}
+
+TEST_F(RenderSystemTest, TheDirectionalLightLightsTheFrameAndTheDefaultsStandInForNone) {
+  frame();
+  const Lighting defaults;
+  EXPECT_EQ(renders.buildFrame(engine).lighting.skyTop, defaults.skyTop);
+  EXPECT_EQ(renders.buildFrame(engine).lighting.towardsLight, defaults.towardsLight);
+
+  SceneBuilder builder(
+      engine, "stage.json", [](const std::string&) { return nullptr; }, [](const std::string&) { return true; });
+  engine.attach(builder.buildScene(nlohmann::json::parse(R"({"objects": [
+    {"name": "Sun", "rotation": [90, 0, 0], "components": [{"type": "DirectionalLight",
+      "color": [1, 0.9, 0.8], "ambient": [0.2, 0.3, 0.4], "skyTop": [0.1, 0.2, 0.9], "skyHorizon": [0.9, 0.8, 0.7],
+      "fogStart": 30, "fogEnd": 90, "shadowExtent": 25}]}]})")));
+  ASSERT_TRUE(builder.faults().empty()) << builder.faults()[0].describe();
+  frame();
+  const Lighting lit = renders.buildFrame(engine).lighting;
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(lit.towardsLight, glm::vec3(0, 1, 0), 1e-5f)))
+      << "a light pointing straight down lights from straight above";
+  EXPECT_EQ(lit.lightColor, glm::vec3(1, 0.9f, 0.8f));
+  EXPECT_EQ(lit.ambient, glm::vec3(0.2f, 0.3f, 0.4f));
+  EXPECT_EQ(lit.skyTop, glm::vec3(0.1f, 0.2f, 0.9f));
+  EXPECT_EQ(lit.skyHorizon, glm::vec3(0.9f, 0.8f, 0.7f));
+  EXPECT_EQ(lit.fogStart, 30.0f);
+  EXPECT_EQ(lit.fogEnd, 90.0f);
+  EXPECT_EQ(lit.shadowExtent, 25.0f);
+}
+
+TEST_F(RenderSystemTest, ParticlesOfEnabledEmittersAreDrawnWhereTheyAre) {
+  auto emitterAt = [this](glm::vec3 position, float size, glm::vec4 color) {
+    SceneObject* o = engine.createObject("Burst");
+    o->setPosition(position);
+    auto* e = o->addComponent<animation::ParticleEmitter>();
+    e->settings().size = size;
+    e->settings().color = color;
+    e->settings().speed = 0.0f;
+    return e;
+  };
+  auto* sparks = emitterAt({0, 0, 10}, 0.25f, {1, 0.5f, 0, 1});
+  auto* smoke = emitterAt({3, 0, 10}, 0.5f, {0.2f, 0.2f, 0.2f, 0.5f});
+  auto* hidden = emitterAt({6, 0, 10}, 1.0f, {1, 1, 1, 1});
+  sparks->emit(3);
+  smoke->emit(2);
+  hidden->emit(4);
+  hidden->setEnabled(false);
+  Engine other;  // an emitter of another engine is not this frame's
+  other.createObject("Elsewhere")->addComponent<animation::ParticleEmitter>()->emit(5);
+  frame();
+
+  const FrameDrawList drawn = renders.buildFrame(engine);
+  ASSERT_EQ(drawn.particles.size(), 5u);
+  const auto count = [&](float size, glm::vec4 color, glm::vec3 position) {
+    return std::count_if(drawn.particles.begin(), drawn.particles.end(), [&](const ParticleQuad& q) {
+      return q.size == size && q.color == color && q.position == position;
+    });
+  };
+  EXPECT_EQ(count(0.25f, {1, 0.5f, 0, 1}, sparks->particles()[0].position), 3);
+  EXPECT_EQ(count(0.5f, {0.2f, 0.2f, 0.2f, 0.5f}, smoke->particles()[0].position), 2);
+}
+
+TEST_F(RenderSystemTest, DrawingGoesToTheBackendWithItsSizeAndOverlaysOverTheCanvases) {
+  engine.addSystem(std::make_unique<ui::EventSystem>());
+  SceneObject* canvas = engine.createObject("Canvas");
+  canvas->addComponent<ui::Canvas>();
+  SceneObject* panel = engine.createObject("Panel", canvas);
+  panel->addComponent<ui::RectTransform>();
+  panel->addComponent<ui::Image>()->setColor({0, 0, 1, 1});
+  renders.addOverlay([](ui::UiPainter& painter) { painter.fillRect({{0, 0}, {720, 1280}}, {1, 0, 0, 0.5f}); });
+  addBox("Box", {0, 0, 10});
+
+  frame();
+  EXPECT_TRUE(renders.lastFrame().meshes.empty()) << "headless: nothing is built";
+
+  RecordingBackend backend;
+  renders.setBackend(&backend, [] { return glm::ivec2(540, 960); });
+  frame();
+  ASSERT_EQ(backend.frames.size(), 1u);
+  EXPECT_EQ(backend.sizes[0], glm::ivec2(540, 960));
+  const FrameDrawList& drawn = backend.frames[0];
+  EXPECT_EQ(drawn.meshes.size(), 1u);
+  ASSERT_EQ(drawn.ui.size(), 1u) << "two flat rectangles share one batch";
+  ASSERT_EQ(drawn.ui[0].vertices.size(), 12u);
+  EXPECT_EQ(drawn.ui[0].vertices.front().color, glm::vec4(0, 0, 1, 1));
+  EXPECT_EQ(drawn.ui[0].vertices.back().color, glm::vec4(1, 0, 0, 0.5f)) << "the overlay comes last";
+  EXPECT_EQ(renders.lastFrame().meshes[0].instances.size(), 1u);
+
+  renders.setBackend(nullptr, {});
+  frame();
+  EXPECT_EQ(backend.frames.size(), 1u);
+}
+
+// A content folder of the test's own: a texture, and the shipped font.
+class TexturedTest : public RenderTest {
+ protected:
+  // A content source whose files are in the test's folder.
+  class Folder final : public ContentSource {
+   public:
+    explicit Folder(std::filesystem::path root) : root_(std::move(root)) {}
+    int sceneCount() const override { return 0; }
+    std::vector<SceneObject*> buildScene(Engine&, int) override { return {}; }
+    SceneObject* loadResource(Engine&, std::string_view) override { return nullptr; }
+    std::optional<std::filesystem::path> folder() const override { return root_; }
+
+   private:
+    std::filesystem::path root_;
+  };
+
+  TexturedTest() {
+    std::filesystem::create_directories(assets / "textures");
+    std::filesystem::create_directories(assets / "fonts");
+    std::filesystem::copy_file(shippedAssets() / "fonts" / "DejaVuSans-Bold.ttf",
+                               assets / "fonts" / "DejaVuSans-Bold.ttf");
+    const unsigned char pixels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    stbi_write_png((assets / "textures" / "crate.png").c_str(), 2, 2, 4, pixels, 8);
+    testing_support::writeFile(assets / "textures" / "broken.png", "not a picture");
+    engine.setContent(std::make_unique<Folder>(assets.path()));
+  }
+
+  std::vector<ContentFault> faultsOf(const std::string& json) {
+    SceneBuilder builder(
+        engine, "scene.json", [](const std::string&) { return nullptr; }, [](const std::string&) { return true; });
+    const auto roots = builder.buildScene(nlohmann::json::parse(json));
+    std::vector<ContentFault> faults = builder.faults();
+    if (faults.empty()) engine.attach(roots);
+    else builder.discard();
+    return faults;
+  }
+
+  TempFolder assets;
+};
+
+TEST_F(TexturedTest, ATexturedRendererHasABatchOfItsOwnAndTheFileIsReadOnce) {
+  ASSERT_EQ(faultsOf(R"({"objects": [
+    {"name": "Crate A", "position": [-1, 0, 10], "components": [{"type": "MeshFilter", "mesh": "Box"},
+      {"type": "MeshRenderer", "texture": "crate.png"}]},
+    {"name": "Crate B", "position": [1, 0, 10], "components": [{"type": "MeshFilter", "mesh": "Box"},
+      {"type": "MeshRenderer", "texture": "crate.png", "color": [1, 0, 0, 1]}]},
+    {"name": "Plain", "position": [0, 2, 10], "components": [{"type": "MeshFilter", "mesh": "Box"},
+      {"type": "MeshRenderer"}]}]})")
+                .size(),
+            0u);
+  auto& renders = engine.addSystem(std::make_unique<RenderSystem>(assets.path()));
+  frame();
+  const FrameDrawList first = renders.buildFrame(engine);
+  ASSERT_EQ(first.meshes.size(), 2u);
+  const MeshBatch* plain = batchOf(first, builtinMesh("Box"));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->instances.size(), 1u);
+  const MeshBatch& textured = first.meshes[0].texture ? first.meshes[0] : first.meshes[1];
+  ASSERT_NE(textured.texture, nullptr);
+  EXPECT_EQ(textured.instances.size(), 2u);
+  EXPECT_EQ(textured.texture->width, 2);
+  EXPECT_EQ(textured.texture->channels, 4);
+  EXPECT_EQ(textured.texture->pixels,
+            (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128}));
+
+  const FrameDrawList second = renders.buildFrame(engine);
+  const MeshBatch& again = second.meshes[0].texture ? second.meshes[0] : second.meshes[1];
+  EXPECT_EQ(again.texture, textured.texture) << "the same texture, not read again";
+}
+
+TEST_F(TexturedTest, ATextureThatCannotBeDrawnIsAContentFault) {
+  const std::vector<ContentFault> faults = faultsOf(R"({"objects": [
+    {"name": "Missing", "components": [{"type": "MeshRenderer", "texture": "wood.png"}]},
+    {"name": "Broken", "components": [{"type": "MeshRenderer", "texture": "broken.png"}]},
+    {"name": "Outside", "components": [{"type": "RectTransform"}, {"type": "Image", "texture": "../secret.png"}]},
+    {"name": "Fine", "components": [{"type": "RectTransform"}, {"type": "Image", "texture": "crate.png"}]}]})");
+  ASSERT_EQ(faults.size(), 3u);
+  EXPECT_EQ(faults[0].describe(), "scene.json: /objects/0/components/0/texture: no texture file textures/wood.png");
+  EXPECT_EQ(faults[1].pointer, "/objects/1/components/0/texture");
+  EXPECT_TRUE(faults[1].message.starts_with("texture textures/broken.png is not an image")) << faults[1].message;
+  EXPECT_EQ(faults[2].describe(),
+            "scene.json: /objects/2/components/1/texture: texture \"../secret.png\" must be a path inside the textures "
+            "folder");
+}
+
+}  // namespace
+}  // namespace topple::render
