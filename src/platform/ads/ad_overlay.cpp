@@ -2,9 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "platform/ui/ui_painter.h"
 
 namespace topple::ads {
 namespace {
+
+constexpr ui::ScreenRect wholeScreen{{0.0f, 0.0f}, {ui::virtualScreenWidth, ui::virtualScreenHeight}};
+constexpr glm::vec4 backdrop{0.08f, 0.08f, 0.12f, 1.0f};
+constexpr glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 grey{0.65f, 0.67f, 0.72f, 1.0f};
+constexpr glm::vec4 buttonColor{0.92f, 0.93f, 0.96f, 1.0f};
+constexpr glm::vec4 buttonText{0.1f, 0.1f, 0.15f, 1.0f};
 
 bool listed(const std::vector<int>& fingers, int finger) {
   return std::find(fingers.begin(), fingers.end(), finger) != fingers.end();
@@ -81,6 +91,21 @@ void AdOverlay::followCloseButton(const input::FrameInput& reported, AdKind kind
     press_ = Press{f.fingerId, f.position, closeOffered() && closeButton.contains(f.position)};
     return;
   }
+}
+
+void AdOverlay::paint(ui::UiPainter& painter) const {
+  const std::optional<AdKind> kind = showing();
+  if (!kind) return;
+  const auto centred = ui::TextAlign::MiddleCenter;
+  painter.fillRect(wholeScreen, backdrop);
+  painter.text("Advert", {{0.0f, 360.0f}, {720.0f, 480.0f}}, 110.0f, white, centred);
+  painter.text(*kind == AdKind::Interstitial ? "interstitial" : "rewarded video", {{0.0f, 490.0f}, {720.0f, 550.0f}},
+               44.0f, grey, centred);
+  if (const int seconds = secondsLeft(); seconds > 0)
+    painter.text(std::to_string(seconds), {{0.0f, 600.0f}, {720.0f, 800.0f}}, 160.0f, white, centred);
+  if (!closeOffered()) return;
+  painter.fillRect(closeButton, buttonColor);
+  painter.text(*kind == AdKind::RewardedVideo ? "CLOSE: NO REWARD" : "CLOSE", closeButton, 44.0f, buttonText, centred);
 }
 
 bool AdOverlay::wasDown(int finger) const { return listed(down_, finger); }

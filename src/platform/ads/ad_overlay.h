@@ -11,6 +11,10 @@
 #include "platform/input/input_capture.h"
 #include "platform/ui/screen_rect.h"
 
+namespace topple::ui {
+class UiPainter;
+}
+
 namespace topple::ads {
 
 // The screen the simulated network's adverts take while they show (the network must show on a
@@ -35,6 +39,8 @@ class AdOverlay final : public EngineSystem, public input::InputCapture {
   bool closeOffered() const;
 
   input::FrameInput filter(input::FrameInput reported) override;
+  // Over everything, while an advert shows: "Advert", its kind, the countdown, the close button.
+  void paint(ui::UiPainter& painter) const;
 
  private:
   // The finger that went down first while the advert showed, until it lifts.

@@ -13,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/input_test_fixture.h"
+#include "platform/render/render_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -138,6 +139,38 @@ TEST_F(AdOverlayTest, WithoutAnAdvertTouchesPassUntouched) {
   EXPECT_THAT(run(3), ElementsAre("0 Began (100,100) d(0,0)", "0 Stationary (100,100) d(0,0)",
                                   "0 Ended (100,100) d(0,0)"));
   EXPECT_EQ(clicks, 1);
+}
+
+// The interface's vertices that cover the whole screen in one colour, as the overlay's backdrop does.
+int fullScreenQuads(const render::FrameDrawList& frame) {
+  int quads = 0;
+  for (const render::UiBatch& batch : frame.ui)
+    for (std::size_t i = 0; i + 2 < batch.vertices.size(); i += 3) {
+      glm::vec2 low = batch.vertices[i].position, high = low;
+      for (std::size_t k = i; k < i + 3; ++k) {
+        low = glm::min(low, batch.vertices[k].position);
+        high = glm::max(high, batch.vertices[k].position);
+      }
+      if (low == glm::vec2(0.0f) && high == glm::vec2(720.0f, 1280.0f) && batch.vertices[i].color.a == 1.0f) ++quads;
+    }
+  return quads;
+}
+
+TEST_F(AdOverlayTest, ItPaintsOverTheInterfaceOnlyWhileAnAdvertShows) {
+  auto& drawing = engine.addSystem(std::make_unique<render::RenderSystem>(std::filesystem::path(TOPPLE_SOURCE_DIR) / "assets"));
+  drawing.addOverlay([this](ui::UiPainter& painter) { overlay->paint(painter); });
+  const int interfaceOwn = fullScreenQuads(drawing.buildFrame(engine));
+  network().loadInterstitial("i");
+  run(1);
+  network().showInterstitial();
+  const render::FrameDrawList up = drawing.buildFrame(engine);
+  EXPECT_GT(fullScreenQuads(up), interfaceOwn) << "an opaque backdrop over everything";
+  const render::UiBatch& last = up.ui.back();
+  EXPECT_NE(last.texture, nullptr) << "its text comes last, over the backdrop";
+  run(5);
+  network().close(AdKind::Interstitial);
+  run(1);
+  EXPECT_EQ(fullScreenQuads(drawing.buildFrame(engine)), interfaceOwn);
 }
 
 }  // namespace
