@@ -1,5 +1,8 @@
 #include "platform/render/sdl_window.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
@@ -27,6 +30,21 @@ glm::ivec2 desktopFit() {
   const int byWidth = usable.w * 9 / 10 / 9;
   const int steps = std::max(1, std::min(byHeight, byWidth));
   return {steps * 9, steps * 16};
+}
+
+// Every library loaded by now (the GL or EGL loader, the driver it picked, the driver's compiler)
+// stays loaded for the life of the process. SDL unloads them when the last window closes, and a
+// driver unloaded that way takes with it the globals that still point at its allocations: the
+// leak checker of the sanitizer builds then reports those allocations as lost, and the next
+// window would load the driver all over again.
+void keepLoadedLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+          dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
 }
 
 void requestContext(GlFlavour flavour) {
@@ -82,6 +100,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
   if (window->context_ == nullptr)
     throw sdlError(options.flavour == GlFlavour::Core33 ? "cannot create an OpenGL 3.3 core context"
                                                         : "cannot create an OpenGL ES 3.0 context");
+  keepLoadedLibraries();
   // Vsync is a wish: some drivers refuse it, and the frame loop clamps its time step anyway.
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   return window;
