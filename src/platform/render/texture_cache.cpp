@@ -8,6 +8,7 @@
 #include "platform/engine/content_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/render/image_file.h"
 
 namespace topple::render {
 namespace {
@@ -15,17 +16,6 @@ namespace {
 bool staysInFolder(const std::filesystem::path& relative) {
   return !relative.empty() && relative.is_relative() && relative.lexically_normal() == relative &&
          *relative.begin() != "..";
-}
-
-TextureData readImage(const std::filesystem::path& file) {
-  int width = 0;
-  int height = 0;
-  int channels = 0;
-  stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
-  if (pixels == nullptr) throw std::runtime_error(file.string() + ": " + stbi_failure_reason());
-  TextureData texture{width, height, 4, {pixels, pixels + static_cast<std::size_t>(width) * height * 4}, newTextureStamp()};
-  stbi_image_free(pixels);
-  return texture;
 }
 
 }  // namespace
@@ -54,7 +44,7 @@ std::shared_ptr<const TextureData> TextureCache::get(const std::string& name) {
   std::shared_ptr<const TextureData> texture;
   try {
     if (!staysInFolder(name)) throw std::runtime_error("texture \"" + name + "\" leaves " + folder_.string());
-    texture = std::make_shared<const TextureData>(readImage(folder_ / name));
+    texture = std::make_shared<const TextureData>(readImageFile(folder_ / name));
   } catch (const std::runtime_error& e) {
     log::error(std::string("cannot read texture: ") + e.what());
   }

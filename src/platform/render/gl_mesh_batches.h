@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/draw_list.h"
+#include "platform/render/gl_functions.h"
+
+namespace topple::render {
+
+// The frame's mesh batches on the GPU: each mesh's triangles built once per mesh stamp, and all
+// the frame's instances (model matrix and colour) in one buffer, uploaded once and drawn from by
+// the shadow and the colour pass alike. Vertex inputs: 0 position, 1 normal, 2 texture
+// coordinate, 3..6 the model matrix's columns, 7 the colour.
+class GlMeshBatches {
+ public:
+  GlMeshBatches();
+  ~GlMeshBatches();
+  GlMeshBatches(const GlMeshBatches&) = delete;
+  GlMeshBatches& operator=(const GlMeshBatches&) = delete;
+
+  // Takes in this frame's batches; `batches` must outlive the draws. Throws
+  // std::invalid_argument for a batch with a mesh but no stamp.
+  void prepare(const std::vector<MeshBatch>& batches);
+  std::size_t count() const { return draws_.size(); }
+  const MeshBatch& batch(std::size_t i) const { return *draws_[i].batch; }
+  // One instanced draw call of batch `i` with the program in use.
+  void draw(std::size_t i) const;
+  // Frees meshes that no frame has drawn for a while.
+  void endFrame();
+
+ private:
+  struct GpuMesh {
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    GLsizei vertexCount = 0;
+    std::uint64_t lastUsedFrame = 0;
+  };
+  struct Draw {
+    const MeshBatch* batch;
+    const GpuMesh* mesh;
+    std::size_t firstInstance;
+  };
+  static constexpr std::uint64_t framesKept = 300;
+
+  const GpuMesh& meshFor(const MeshBatch& batch);
+  static GpuMesh build(const Mesh& mesh);
+  static void release(const GpuMesh& mesh);
+
+  std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+  std::vector<Draw> draws_;
+  GLuint instanceBuffer_ = 0;
+  std::size_t instanceCapacity_ = 0;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace topple::render

@@ -1,0 +1,47 @@
+#include "platform/render/image_file.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace topple::render {
+namespace {
+
+std::runtime_error fileError(const std::filesystem::path& path, const std::string& what) {
+  return std::runtime_error("image file '" + path.string() + "': " + what);
+}
+
+}  // namespace
+
+void writePng(const TextureData& image, const std::filesystem::path& path) {
+  const std::size_t expected = static_cast<std::size_t>(std::max(image.width, 0)) *
+                               static_cast<std::size_t>(std::max(image.height, 0)) *
+                               static_cast<std::size_t>(image.channels);
+  if (image.width <= 0 || image.height <= 0 || (image.channels != 1 && image.channels != 4) ||
+      image.pixels.size() != expected)
+    throw fileError(path, "cannot write a " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                              " image of " + std::to_string(image.channels) + " channel(s) from " +
+                              std::to_string(image.pixels.size()) + " bytes");
+  if (stbi_write_png(path.c_str(), image.width, image.height, image.channels, image.pixels.data(),
+                     image.width * image.channels) == 0)
+    throw fileError(path, "cannot be written");
+}
+
+TextureData readImageFile(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status)) throw fileError(path, "no such file");
+  if (!std::filesystem::is_regular_file(status)) throw fileError(path, "not a regular file");
+  int width = 0, height = 0, channels = 0;
+  const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(path.c_str(), &width, &height, &channels, 4),
+                                                         stbi_image_free);
+  if (pixels == nullptr) throw fileError(path, std::string("not an image stb_image reads (") + stbi_failure_reason() + ")");
+  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  return {width, height, 4, std::vector<std::uint8_t>(pixels.get(), pixels.get() + bytes), newTextureStamp()};
+}
+
+}  // namespace topple::render

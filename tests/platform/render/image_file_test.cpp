@@ -1,0 +1,71 @@
+#include "platform/render/image_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/temp_folder.h"
+
+namespace topple::render {
+namespace {
+
+using testing_support::TempFolder;
+
+TEST(ImageFile, PngRoundTripsRgbaAndCoverage) {
+  const TempFolder folder;
+  const TextureData rgba{3, 2, 4, {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 1, 2, 3, 4, 50, 60, 70, 80, 9, 9, 9, 9}, 1};
+  writePng(rgba, folder / "rgba.png");
+  const TextureData back = readImageFile(folder / "rgba.png");
+  EXPECT_EQ(back.width, 3);
+  EXPECT_EQ(back.height, 2);
+  EXPECT_EQ(back.channels, 4);
+  EXPECT_EQ(back.pixels, rgba.pixels);
+  EXPECT_NE(back.stamp, 0u);
+  EXPECT_NE(readImageFile(folder / "rgba.png").stamp, back.stamp) << "each reading is a new texture";
+
+  const TextureData coverage{2, 1, 1, {0, 200}, 1};
+  writePng(coverage, folder / "coverage.png");
+  EXPECT_EQ(readImageFile(folder / "coverage.png").pixels, (std::vector<std::uint8_t>{0, 0, 0, 255, 200, 200, 200, 255}));
+}
+
+TEST(ImageFile, ErrorsNameTheFileAndWhatIsWrongWithIt) {
+  const TempFolder folder;
+  testing_support::writeFile(folder / "notes.png", "these are no pixels");
+  struct Case {
+    std::filesystem::path path;
+    const char* reason;
+  };
+  for (const Case& c : {Case{folder / "missing.png", "no such file"}, Case{folder.path(), "not a regular file"},
+                        Case{folder / "notes.png", "not an image"}}) {
+    try {
+      readImageFile(c.path);
+      ADD_FAILURE() << c.path << " was read";
+    } catch (const std::runtime_error& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(c.path.string()), std::string::npos) << message;
+      EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+  }
+}
+
+TEST(ImageFile, WritingRefusesAnImpossibleImageOrPlace) {
+  const TempFolder folder;
+  const TextureData fine{1, 1, 4, {1, 2, 3, 4}, 1};
+  const TextureData short_{2, 2, 4, {1, 2, 3, 4}, 1};
+  struct Case {
+    const TextureData& image;
+    std::filesystem::path path;
+  };
+  for (const Case& c : {Case{fine, folder / "no-such-folder" / "x.png"}, Case{short_, folder / "short.png"}}) {
+    try {
+      writePng(c.image, c.path);
+      ADD_FAILURE() << c.path << " was written";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.path.string()), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace topple::render
