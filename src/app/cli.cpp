@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include <charconv>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -9,15 +10,20 @@
 #include "app/headless_run.h"
 #include "app/paths.h"
 #include "app/save_tool.h"
+#include "app/window_run.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/ad_settings_error.h"
+#include "platform/input/input_recorder.h"
 #include "platform/input/input_script_error.h"
 #include "platform/input/scripted_input.h"
+#include "platform/render/sdl_window.h"
 
 namespace topple::app {
 namespace {
 
 constexpr int badArguments = 2;
+// Screenshots are the virtual screen's own size unless --window says otherwise.
+constexpr glm::ivec2 referenceWindow{720, 1280};
 
 struct Arguments {
   std::string assets;
@@ -30,6 +36,10 @@ struct Arguments {
   std::string inputFile;
   bool autoplay = false;
   std::vector<std::string> taps, holds;
+  std::string windowSize;
+  bool fullscreen = false;
+  std::string screenshot;
+  std::string record;
   std::string saveFile, saveKey, saveType, saveValue;
 };
 
@@ -39,6 +49,36 @@ SessionOptions sessionOptions(const Arguments& a) {
   options.dataDir = a.dataDir.empty() ? defaultDataDir() : std::filesystem::path(a.dataDir);
   options.seed = a.seed;
   return options;
+}
+
+// "WIDTHxHEIGHT" in pixels, as --window takes it.
+std::optional<glm::ivec2> parseWindowSize(std::string_view text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  glm::ivec2 size{0};
+  for (auto [part, value] : {std::pair{text.substr(0, x), &size.x}, std::pair{text.substr(x + 1), &size.y}}) {
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), *value);
+    if (error != std::errc() || end != part.data() + part.size() || *value < 1 || *value > 16384) return std::nullopt;
+  }
+  return size;
+}
+
+const CLI::Validator windowSizeCheck(
+    [](std::string& text) {
+      return parseWindowSize(text) ? std::string() : "expected WIDTHxHEIGHT in pixels, e.g. 540x960, got \"" + text + "\"";
+    },
+    "WIDTHxHEIGHT", "window size");
+
+// The window: the size --window gives, else `fallback` (0 x 0 fits the desktop).
+render::WindowOptions windowOptions(const Arguments& a, glm::ivec2 fallback) {
+  render::WindowOptions window;
+  window.size = a.windowSize.empty() ? fallback : *parseWindowSize(a.windowSize);
+  window.fullscreen = a.fullscreen;
+  return window;
+}
+
+std::optional<std::filesystem::path> pathOption(const std::string& text) {
+  return text.empty() ? std::nullopt : std::optional<std::filesystem::path>(text);
 }
 
 // The touches of a headless run: the script file, then every --tap and --hold. Throws
@@ -89,23 +129,47 @@ int check(const Arguments& a) {
   }
 }
 
-int play(const Arguments& a) {
-  std::cout << "topple: there is no window yet, so the game plays itself headless for " << a.frames
-            << " frames on the real content (its touches made by the autoplayer).\n";
-  HeadlessRunOptions options{sessionOptions(a), a.frames, std::nullopt};
+// Without a display the game plays itself, as a server can show it.
+int playHeadless(const Arguments& a) {
+  std::cout << "topple: no display to open a window on, so the game plays itself headless for " << a.frames
+            << " frames (its touches made by the autoplayer).\n";
+  HeadlessRunOptions options{sessionOptions(a), a.frames, pathOption(a.dump)};
   auto autoplayer = std::make_unique<Autoplayer>(a.seed, std::cout);
   options.autoplayer = autoplayer.get();
   options.session.input = std::move(autoplayer);
-  return runHeadless(std::move(options), std::cout, std::cerr);
+  return reportingFailures(
+      [&] {
+        if (!a.record.empty())
+          options.session.input = std::make_unique<input::InputRecorder>(
+              std::move(options.session.input), a.record, [] { return GameSession::frameTime; },
+              std::vector<std::string>{"# topple play --record, headless: the autoplayer's touches"});
+        return runHeadless(std::move(options), std::cout, std::cerr);
+      },
+      std::cerr);
+}
+
+int play(const Arguments& a) {
+  if (!render::displayAvailable()) return playHeadless(a);
+  WindowRunOptions options{sessionOptions(a), windowOptions(a, glm::ivec2(0)), pathOption(a.record)};
+  options.session.advertsOnScreen = true;
+  return playInWindow(std::move(options), a.framesGiven ? std::optional(a.frames) : std::nullopt, pathOption(a.dump),
+                      std::cout, std::cerr);
+}
+
+// The run's frames: headless, or drawn in a window (offscreen with --headless) for a screenshot.
+int runFrames(HeadlessRunOptions options, const Arguments& a) {
+  if (a.headless && a.screenshot.empty()) return runHeadless(std::move(options), std::cout, std::cerr);
+  if (!a.screenshot.empty() && options.frames == 0) {
+    std::cerr << "topple run: --screenshot needs at least one frame to draw\n";
+    return badArguments;
+  }
+  render::WindowOptions window = windowOptions(a, referenceWindow);
+  window.offscreen = a.headless;
+  return runInWindow(std::move(options), window, pathOption(a.screenshot), std::cout, std::cerr);
 }
 
 int run(const Arguments& a) {
-  if (!a.headless) {
-    std::cerr << "topple run: only --headless runs exist so far\n";
-    return badArguments;
-  }
-  HeadlessRunOptions options{sessionOptions(a), a.frames, std::nullopt};
-  if (!a.dump.empty()) options.dumpFile = a.dump;
+  HeadlessRunOptions options{sessionOptions(a), a.frames, pathOption(a.dump)};
   if (a.autoplay) {
     if (!a.inputFile.empty() || !a.taps.empty() || !a.holds.empty()) {
       std::cerr << "topple run: --autoplay makes its own touches; it takes no --input, --tap or --hold\n";
@@ -114,7 +178,7 @@ int run(const Arguments& a) {
     auto autoplayer = std::make_unique<Autoplayer>(a.seed, std::cout);
     options.autoplayer = autoplayer.get();
     options.session.input = std::move(autoplayer);
-    return runHeadless(std::move(options), std::cout, std::cerr);
+    return runFrames(std::move(options), a);
   }
   std::unique_ptr<input::ScriptedInput> script;
   try {
@@ -125,7 +189,7 @@ int run(const Arguments& a) {
   }
   replayAsRecorded(*script, a, options);
   options.session.input = std::move(script);
-  return runHeadless(std::move(options), std::cout, std::cerr);
+  return runFrames(std::move(options), a);
 }
 
 }  // namespace
@@ -143,12 +207,20 @@ int runCommandLine(int argc, char** argv) {
 
   CLI::App* playCommand = app.add_subcommand("play", "play the game (the default command)");
   addSessionOptions(playCommand);
-  playCommand->add_option("--frames", a.frames, "number of frames to play")->check(CLI::NonNegativeNumber);
+  CLI::Option* playFrames =
+      playCommand->add_option("--frames", a.frames, "stop after this many frames (headless, without a display: 3600)")
+          ->check(CLI::NonNegativeNumber);
+  playCommand->add_flag("--fullscreen", a.fullscreen, "fill the screen");
+  playCommand->add_option("--window", a.windowSize, "window size, e.g. 540x960 (default: fit the desktop)")
+      ->check(windowSizeCheck);
+  playCommand->add_option("--record", a.record, "write the session's input to this file, to replay with run --input");
+  playCommand->add_option("--dump", a.dump, "write the final scene as JSON to this file");
 
-  CLI::App* runCommand = app.add_subcommand("run", "run the frame loop on a virtual 60 fps clock");
+  CLI::App* runCommand =
+      app.add_subcommand("run", "run the frame loop on a virtual 60 fps clock, in a window or headless");
   addSessionOptions(runCommand);
-  runCommand->add_flag("--headless", a.headless, "run without a window");
-  CLI::Option* runFrames =
+  runCommand->add_flag("--headless", a.headless, "run without a window (with --screenshot: drawn offscreen)");
+  CLI::Option* runFramesOption =
       runCommand->add_option("--frames", a.frames, "number of frames to run (default: 3600, or a recording's own)")
           ->check(CLI::NonNegativeNumber);
   runCommand->add_option("--dump", a.dump, "write the final scene as JSON to this file");
@@ -156,6 +228,9 @@ int runCommandLine(int argc, char** argv) {
   runCommand->add_option("--tap", a.taps, "FRAME:X:Y: finger 0 down during that frame (repeatable)");
   runCommand->add_option("--hold", a.holds, "FIRST-LAST:X:Y: finger 0 down over those frames (repeatable)");
   runCommand->add_flag("--autoplay", a.autoplay, "play by itself through touches, one line per finished level");
+  runCommand->add_option("--screenshot", a.screenshot, "write the last frame's picture to this PNG file");
+  runCommand->add_option("--window", a.windowSize, "window size, e.g. 540x960 (default: 720x1280)")
+      ->check(windowSizeCheck);
 
   CLI::App* saveCommand = app.add_subcommand("save", "read and write save files");
   saveCommand->require_subcommand(1);
@@ -181,7 +256,7 @@ int runCommandLine(int argc, char** argv) {
     return badArguments;
   }
 
-  a.framesGiven = runFrames->count() > 0;
+  a.framesGiven = runFramesOption->count() > 0 || playFrames->count() > 0;
   if (*runCommand) return run(a);
   if (*dumpCommand) return dumpSaveFile(a.saveFile, std::cout, std::cerr);
   if (*setCommand) return setSaveValue(a.saveFile, a.saveKey, a.saveType, a.saveValue, std::cerr);

@@ -9,7 +9,6 @@
 
 namespace topple::app {
 
-namespace {
 bool writeDump(Engine& engine, const std::filesystem::path& file, std::ostream& err) {
   std::ofstream out(file);
   out << dumpScene(engine).dump(2) << '\n';
@@ -17,23 +16,14 @@ bool writeDump(Engine& engine, const std::filesystem::path& file, std::ostream& 
   err << "topple: cannot write the dump to " << file.string() << "\n";
   return false;
 }
-}  // namespace
 
-int runHeadless(HeadlessRunOptions options, std::ostream& out, std::ostream& err) {
+float frameTimeOf(const HeadlessRunOptions& options, std::int64_t frame) {
+  return options.frameTime ? options.frameTime(frame) : GameSession::frameTime;
+}
+
+int reportingFailures(const std::function<int()>& run, std::ostream& err) {
   try {
-    GameSession session(std::move(options.session));
-    if (options.autoplayer) options.autoplayer->watch(session.engine());
-    double seconds = 0.0;
-    for (std::int64_t frame = 1; frame <= options.frames; ++frame) {
-      const float step = options.frameTime ? options.frameTime(frame) : GameSession::frameTime;
-      session.engine().runFrame(step);
-      seconds += step;
-    }
-    session.quit();
-    out << "ran " << options.frames << " frames (" << seconds << " s) headless, stage "
-        << session.engine().activeSceneIndex() << "\n";
-    if (options.dumpFile && !writeDump(session.engine(), *options.dumpFile, err)) return 1;
-    return 0;
+    return run();
   } catch (const ContentError& e) {
     err << e.what() << "\n";
     return 1;
@@ -41,6 +31,25 @@ int runHeadless(HeadlessRunOptions options, std::ostream& out, std::ostream& err
     err << "topple: " << e.what() << "\n";
     return 1;
   }
+}
+
+int runHeadless(HeadlessRunOptions options, std::ostream& out, std::ostream& err) {
+  return reportingFailures(
+      [&] {
+        GameSession session(std::move(options.session));
+        if (options.autoplayer) options.autoplayer->watch(session.engine());
+        double seconds = 0.0;
+        for (std::int64_t frame = 1; frame <= options.frames; ++frame) {
+          const float step = frameTimeOf(options, frame);
+          session.engine().runFrame(step);
+          seconds += step;
+        }
+        session.quit();
+        out << "ran " << options.frames << " frames (" << seconds << " s) headless, stage "
+            << session.engine().activeSceneIndex() << "\n";
+        return options.dumpFile && !writeDump(session.engine(), *options.dumpFile, err) ? 1 : 0;
+      },
+      err);
 }
 
 }  // namespace topple::app

@@ -27,4 +27,12 @@ struct HeadlessRunOptions {
 // process exit code.
 int runHeadless(HeadlessRunOptions options, std::ostream& out, std::ostream& err);
 
+// The time step of the run's frame.
+float frameTimeOf(const HeadlessRunOptions& options, std::int64_t frame);
+// Writes the open scene as JSON (topple run --dump); false, said on `err`, when it cannot.
+bool writeDump(Engine& engine, const std::filesystem::path& file, std::ostream& err);
+// Runs `run`, turning what stops a session (bad content or settings, no window, a file that
+// cannot be written) into its one-line message on `err` and exit code 1.
+int reportingFailures(const std::function<int()>& run, std::ostream& err);
+
 }  // namespace topple::app

@@ -134,7 +134,8 @@ TEST_F(ToppleCommandTest, BadArgumentsPrintUsageAndExitWithTwo) {
                                  "save set x.kvs key nosuchtype 1", "save set x.kvs key int notanumber",
                                  "run --headless --no-such-option", "run --headless --tap 0:5:5",
                                  "run --headless --hold 9-3:10:10", "run --headless --tap 3:5000:5",
-                                 "run --headless --input /no/such/script"}) {
+                                 "run --headless --input /no/such/script", "run --headless --window 5x --frames 1",
+                                 "play --window 0x960", "run --headless --frames 0 --screenshot none.png"}) {
     const Outcome o = topple(args + " --data-dir " + data.path().string());
     EXPECT_EQ(o.exitCode, 2) << args << "\n" << o.out << o.err;
     EXPECT_FALSE(o.err.empty()) << args;
