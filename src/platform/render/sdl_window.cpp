@@ -129,6 +129,13 @@ void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
 void SdlWindow::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
 
 bool displayAvailable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  // A desktop without either display variable has no display, and probing would let the
+  // display libraries print their own complaints.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+      std::getenv("WAYLAND_DISPLAY") == nullptr)
+    return false;
+#endif
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
