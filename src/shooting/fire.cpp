@@ -27,7 +27,6 @@ namespace {
 const ComponentRegistration<Fire> registration("Fire");
 
 constexpr glm::vec3 vertical{0.0f, 1.0f, 0.0f};
-constexpr glm::vec3 unitForward{0.0f, 0.0f, 1.0f};
 constexpr float markerSpacing = 2.0f;
 constexpr float markerScale = 0.3f;
 // The cone around the course: a rig outside [coneLow, coneHigh] degrees from the right axis is

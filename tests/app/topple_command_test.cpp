@@ -111,8 +111,11 @@ TEST_F(ToppleCommandTest, ACorruptMainFileIsSetAsideAndTheOtherFilesStayAsTheyWe
   const Outcome run = runHeadless();
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.err, HasSubstr("main.kvs"));
-  for (const char* file : saveFiles)
-    if (std::string(file) != "main.kvs") EXPECT_EQ(readFile(data / file), before[file]) << file;
+  for (const char* file : saveFiles) {
+    if (std::string(file) != "main.kvs") {
+      EXPECT_EQ(readFile(data / file), before[file]) << file;
+    }
+  }
   EXPECT_THAT(keysOf("main.kvs"), ::testing::SizeIs(8));
 
   int setAside = 0;

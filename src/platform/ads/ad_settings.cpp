@@ -50,9 +50,11 @@ struct Section {
     return nullptr;
   }
   void rejectUnknown(std::initializer_list<const char*> known) const {
-    for (const auto& [key, value] : object.items())
+    for (const auto& item : object.items()) {
+      const std::string& key = item.key();
       if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) == known.end())
         fault(key, "is not a setting");
+    }
   }
   void readId(const char* key, std::string& id) const {
     const json* value = member(key);
