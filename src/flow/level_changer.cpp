@@ -73,6 +73,7 @@ void LevelChanger::visitFields(FieldVisitor& v) {
   v("start_line", start_line);
   v("bsl", bsl);
   v("sc", sc);
+  v("control_line", control_line);
 }
 
 void LevelChanger::onStart() {
@@ -82,6 +83,7 @@ void LevelChanger::onStart() {
   sign_pos_vec = positionOf(sign_pos.get());
   karakter_vec = positionOf(karakter.get());
   shooter_sign_vec = positionOf(engine().findWithTag("ShooterSign"));
+  control_line_vec = positionOf(control_line.get());
 }
 
 void LevelChanger::onLateFrame() { slideFinishLine(); }
@@ -205,6 +207,7 @@ void LevelChanger::courseReset() {
   moveTo(sign_pos.get(), sign_pos_vec);
   moveTo(karakter.get(), karakter_vec);
   moveTo(engine().findWithTag("ShooterSign"), shooter_sign_vec);
+  moveTo(control_line.get(), control_line_vec);
 
   // The last box's fall turned the finish line into a falling solid; it waits as a still
   // trigger again.

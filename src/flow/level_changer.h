@@ -50,6 +50,7 @@ class LevelChanger : public Component {
   glm::vec3 sign_pos_vec{0.0f};
   glm::vec3 karakter_vec{0.0f};
   glm::vec3 shooter_sign_vec{0.0f};
+  glm::vec3 control_line_vec{0.0f};
   // g's name without any "(Clone)": the level index in decimal.
   std::string _name;
 
@@ -71,6 +72,9 @@ class LevelChanger : public Component {
   Ref<SceneObject> start_line;
   Ref<BeforeStartLevelScreenController> bsl;
   Ref<ShooterController> sc;
+  // The control line trails the muzzle at a bounded speed: a reset places it with the muzzle, or
+  // it would walk back through the new attempt's boxes.
+  Ref<SceneObject> control_line;
 
   // Changes level by `flag` (1 the next, 0 the same one). Unless `go`, play then waits behind
   // the tap-to-start screen; `go` (only with 0) starts the level at once.
