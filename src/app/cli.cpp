@@ -28,6 +28,7 @@ struct Arguments {
   std::string dump;
   std::string inputFile;
   bool autoplay = false;
+  bool noVideos = false;
   std::vector<std::string> taps, holds;
   std::string saveFile, saveKey, saveType, saveValue;
 };
@@ -100,10 +101,15 @@ int run(const Arguments& a) {
       std::cerr << "topple run: --autoplay makes its own touches; it takes no --input, --tap or --hold\n";
       return badArguments;
     }
-    auto autoplayer = std::make_unique<Autoplayer>(a.seed, std::cout);
+    auto autoplayer = std::make_unique<Autoplayer>(
+        a.seed, std::cout, a.noVideos ? Autoplayer::Videos::Never : Autoplayer::Videos::Sometimes);
     options.autoplayer = autoplayer.get();
     options.session.input = std::move(autoplayer);
     return runHeadless(std::move(options), std::cout, std::cerr);
+  }
+  if (a.noVideos) {
+    std::cerr << "topple run: --no-videos is how the autoplayer plays; it needs --autoplay\n";
+    return badArguments;
   }
   try {
     options.session.input = scriptedInput(a);
@@ -140,6 +146,7 @@ int runCommandLine(int argc, char** argv) {
   runCommand->add_option("--tap", a.taps, "FRAME:X:Y: finger 0 down during that frame (repeatable)");
   runCommand->add_option("--hold", a.holds, "FIRST-LAST:X:Y: finger 0 down over those frames (repeatable)");
   runCommand->add_flag("--autoplay", a.autoplay, "play by itself through touches, one line per finished level");
+  runCommand->add_flag("--no-videos", a.noVideos, "with --autoplay: never ask for a video, restart after every crash");
 
   CLI::App* saveCommand = app.add_subcommand("save", "read and write save files");
   saveCommand->require_subcommand(1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,11 +90,19 @@ class LevelChanger : public Component {
   void onLateFrame() override;
 
  private:
+  // The steps of sex, in order.
+  std::optional<std::int32_t> takeActiveLevel();
+  void replayLevel(std::int32_t level, bool go);
+  bool onStagesLastLevel(std::int32_t level, std::int32_t flag, bool go) const;
+  void finishStage(std::int32_t level, bool go);
+  void setUpLevel(std::int32_t level, bool go);
+
   void removeLooseBullets();
   void swapInPristineCopy(std::int32_t level);
   void courseReset();
   void activateLevel(std::int32_t level);
   void pauseForNextTap();
+  void freshenPreLevelScreen();
   void refillBar();
   void setLevelLabels(std::int32_t shownNumber);
   void slideFinishLine();

@@ -9,24 +9,15 @@
 namespace topple::coursetest {
 namespace {
 
-// The control line 5 behind the muzzle, with the scene's screens and the health bar.
+// The scene's control line, with the muzzle at the origin and the line 5 behind it.
 class ControlLineTest : public CourseTest {
  protected:
-  ControlLineTest() {
-    muzzle = engine.createObject("Muzzle");
-    muzzle->setTag("sign_pos");
-    lineObject = engine.createObject("ControlLine");
+  ControlLineTest() : CourseTest({.gun = false, .controlLine = true, .shooterTemplates = false}) {
+    muzzle = scene().muzzle;
+    muzzle->setLocalPosition(glm::vec3(0.0f));
+    lineObject = scene().controlLineObject;
     lineObject->setLocalPosition({1.0f, 2.0f, -5.0f});
-    lineObject->setLocalScale({20.0f, 4.0f, 0.5f});
-    lineObject->addComponent<BoxCollider>();
-    lineObject->addComponent<Rigidbody>()->setKinematic(true);
-    line = lineObject->addComponent<ControlLine>();
-    line->crashScreen = crashScreen;
-    line->onCreate();  // as a scene file sets the fields before creation
-    line->BarFillProgress = healthBar;
-    line->finish_line = finishLine;
-    line->bsl = preLevelScreen;
-    line->sign_pos = muzzle;
+    line = scene().controlLine;
   }
 
   SceneObject* muzzle = nullptr;
