@@ -52,12 +52,12 @@ TEST_F(ControlLineTest, AHitLowersHealthByTheTaggedPercentAndRemovesTheBox) {
     bool removed;
   };
   const std::vector<Case> cases = {
-      {"Death_25", false, 0.75f, true, "25", true},
-      {"Death_25", true, 0.75f, false, "25", true},
-      {"Death_0", false, 1.0f, false, "0", true},
-      {"Death_x", false, 1.0f, false, "x", true},
-      {"Diamond", false, 1.0f, false, "unset", true},
-      {"block", false, 1.0f, false, "unset", false},
+      {.tag = "Death_25", .preLevelShown = false, .health = 0.75f, .crash = true, .lastDamage = "25", .removed = true},
+      {.tag = "Death_25", .preLevelShown = true, .health = 0.75f, .crash = false, .lastDamage = "25", .removed = true},
+      {.tag = "Death_0", .preLevelShown = false, .health = 1.0f, .crash = false, .lastDamage = "0", .removed = true},
+      {.tag = "Death_x", .preLevelShown = false, .health = 1.0f, .crash = false, .lastDamage = "x", .removed = true},
+      {.tag = "Diamond", .preLevelShown = false, .health = 1.0f, .crash = false, .lastDamage = "unset", .removed = true},
+      {.tag = "block", .preLevelShown = false, .health = 1.0f, .crash = false, .lastDamage = "unset", .removed = false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag + (c.preLevelShown ? " behind the pre-level screen" : ""));
