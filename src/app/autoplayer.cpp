@@ -59,7 +59,9 @@ input::FrameInput Autoplayer::next(std::int64_t frame) {
   return input;
 }
 
-SceneObject* Autoplayer::visible(SceneObject* object) { return object && object->activeInHierarchy() ? object : nullptr; }
+SceneObject* Autoplayer::visible(SceneObject* object) {
+  return object && object->activeInHierarchy() ? object : nullptr;
+}
 
 SceneObject* Autoplayer::tapToStartScreen() const {
   const SceneObject* holder = engine_->findWithTag(contract::tag::beforeStart);

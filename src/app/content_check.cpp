@@ -137,7 +137,8 @@ class SceneLayoutCheck {
   }
 
   void checkGameManager(GameManager& gm) {
-    childPath(gm.bsl.get(), {contract::crashHiddenParts.back()}, "the pre-level screen hides its children 6 and 7 on a crash");
+    childPath(gm.bsl.get(), {contract::crashHiddenParts.back()},
+              "the pre-level screen hides its children 6 and 7 on a crash");
     for (const Ref<SceneObject>* label : {&gm.level_text, &gm.level_text2, &gm.coin_text, &gm.diamond_text,
                                           &gm.root_coin_text, &gm.root_diamond_text})
       expectComponent<ui::Text>(label->get(), "Text", "a label the game manager writes");
@@ -172,9 +173,9 @@ class SceneLayoutCheck {
           fades |= clip.trigger == contract::fadeOutTrigger && event.operation == contract::fadeCompleteOperation;
     expect(fades, std::string("the level changer's animator needs a clip started by \"") + contract::fadeOutTrigger +
                       "\" whose event calls " + contract::fadeCompleteOperation);
-    for (const Ref<SceneObject>* needed : {&changer.finishline, &changer.maincam, &changer.sign_pos, &changer.karakter,
-                                           &changer.levels, &changer.temp_cubes, &changer.finish_line,
-                                           &changer.start_line, &changer.control_line})
+    for (const Ref<SceneObject>* needed :
+         {&changer.finishline, &changer.maincam, &changer.sign_pos, &changer.karakter, &changer.levels,
+          &changer.temp_cubes, &changer.finish_line, &changer.start_line, &changer.control_line})
       expect(static_cast<bool>(*needed), "the level changer is missing one of its scene references");
   }
 
@@ -191,9 +192,11 @@ std::vector<ContentFault> checkContent(const AssetLibrary& library) {
   std::vector<ContentFault> faults;
   // The game looks these tags up or assigns them, whether or not a scene carries them yet.
   for (const char* each : contract::gameTags)
-    if (!library.isTagDeclared(each)) faults.push_back({"tags.json", "/tags", "the game's tag \"" + std::string(each) + "\" is not declared"});
-  std::vector<ContentFault> more = library.checkAll([](const std::string& file, const std::vector<SceneObject*>& roots,
-                                                       std::vector<ContentFault>& found) { SceneLayoutCheck(file, roots, found).run(); });
+    if (!library.isTagDeclared(each))
+      faults.push_back({"tags.json", "/tags", "the game's tag \"" + std::string(each) + "\" is not declared"});
+  std::vector<ContentFault> more =
+      library.checkAll([](const std::string& file, const std::vector<SceneObject*>& roots,
+                          std::vector<ContentFault>& found) { SceneLayoutCheck(file, roots, found).run(); });
   faults.insert(faults.end(), more.begin(), more.end());
   return faults;
 }

@@ -109,7 +109,8 @@ void GameManager::onRewardedVideoEvent(const std::string& eventName, const std::
     ad->loadRewardedVideo(videoID);
   } else if (eventName == ads::AdClient::rewardedEvent) {
     // ad_page stays as it is: the next request sets it again.
-    const auto paid = std::find_if(rewards_.begin(), rewards_.end(), [this](const Reward& r) { return r.page == ad_page; });
+    const auto paid =
+        std::find_if(rewards_.begin(), rewards_.end(), [this](const Reward& r) { return r.page == ad_page; });
     if (paid != rewards_.end()) paid->pay();
   }
 }

@@ -48,10 +48,11 @@ inline constexpr const char* skinSelected = "SELECTED";
 }  // namespace tag
 
 inline constexpr std::array<const char*, 23> gameTags = {
-    tag::untagged,   tag::gameManager, tag::levels,         tag::activeLevel, tag::diamond,
-    tag::block,      tag::fire,        tag::bullet,         tag::shooterBody, tag::muzzle,
-    tag::finishLine, tag::startLine,   tag::karakter,       tag::unbox,       tag::floor,
-    tag::ropeBoxTrigger, tag::canvas,  tag::beforeStart,    tag::crashScreen, tag::healthBar,
+    tag::untagged,         tag::gameManager,   tag::levels,      tag::activeLevel,
+    tag::diamond,          tag::block,         tag::fire,        tag::bullet,
+    tag::shooterBody,      tag::muzzle,        tag::finishLine,  tag::startLine,
+    tag::karakter,         tag::unbox,         tag::floor,       tag::ropeBoxTrigger,
+    tag::canvas,           tag::beforeStart,   tag::crashScreen, tag::healthBar,
     tag::skinNotAvailable, tag::skinAvailable, tag::skinSelected};
 
 // A box's tag: "Death", "_", then its damage in percent of full health ("Death_25").

@@ -13,7 +13,8 @@ const ComponentRegistration<Boxes_> registration("Boxes_");
 }  // namespace
 
 void Boxes_::onContactBegin(const Contact& contact) {
-  if (contact.other != nullptr && contact.other->tag() == contract::tag::fire) engine().destroy(contact.other, fireLinger);
+  if (contact.other != nullptr && contact.other->tag() == contract::tag::fire)
+    engine().destroy(contact.other, fireLinger);
 }
 
 }  // namespace topple

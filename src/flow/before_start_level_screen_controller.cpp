@@ -101,14 +101,13 @@ void BeforeStartLevelScreenController::registerWithTapToStart() {
   TabToStart* tapScreen = tts.get();
   if (tapScreen == nullptr) return;
   const Ref<BeforeStartLevelScreenController> self(this);
-  tapScreen->attach({.buildSavedKind =
-                         [self] {
-                           if (auto* screen = self.get()) screen->SelectCharacther(true, gunOfGameManager(screen->engine()), "");
-                         },
-                     .refillCountdown =
-                         [self] {
-                           if (auto* screen = self.get()) screen->time = contract::countdownSeconds;
-                         }});
+  auto buildSavedKind = [self] {
+    if (auto* screen = self.get()) screen->SelectCharacther(true, gunOfGameManager(screen->engine()), "");
+  };
+  auto refillCountdown = [self] {
+    if (auto* screen = self.get()) screen->time = contract::countdownSeconds;
+  };
+  tapScreen->attach({.buildSavedKind = buildSavedKind, .refillCountdown = refillCountdown});
 }
 
 void BeforeStartLevelScreenController::registerRewards() {

@@ -265,7 +265,8 @@ void LevelChanger::pauseForNextTap() {
 
 void LevelChanger::refillBar() {
   if (ui::Image* bar = img.get()) bar->setFillAmount(1.0f);
-  if (SceneObject* shooter = engine().findWithTag(contract::tag::shooterBody)) shooter->setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  if (SceneObject* shooter = engine().findWithTag(contract::tag::shooterBody))
+    shooter->setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 void LevelChanger::setLevelLabels(std::int32_t shownNumber) {

@@ -13,7 +13,6 @@ namespace {
 
 const ComponentRegistration<Bullets> registration("Bullets");
 
-
 }  // namespace
 
 void Bullets::visitFields(FieldVisitor& v) { v("speed", speed); }
@@ -36,7 +35,8 @@ void Bullets::onBecameInvisible() {
 bool Bullets::isParkedOrOwned() const {
   const SceneObject* parent = object().parent();
   // The parking point compares exactly, as shooter selection sets it exactly.
-  return object().position() == contract::parkingPoint || parent == nullptr || parent->name() == contract::aimingRigName;
+  return object().position() == contract::parkingPoint || parent == nullptr ||
+         parent->name() == contract::aimingRigName;
 }
 
 }  // namespace topple

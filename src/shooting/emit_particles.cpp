@@ -19,7 +19,9 @@ void EmitParticles::visitFields(FieldVisitor& v) { v("TheParticles", TheParticle
 void EmitParticles::onStart() {
   const SceneObject* bronze = object().find(contract::particlesName);
   TheParticles = bronze != nullptr ? bronze->getComponent<animation::ParticleEmitter>() : nullptr;
-  if (!TheParticles) log::warning("EmitParticles on " + object().path() + ": no particle emitter attached to \"" + contract::particlesName + "\"");
+  if (!TheParticles)
+    log::warning("EmitParticles on " + object().path() + ": no particle emitter attached to \"" +
+                 contract::particlesName + "\"");
 }
 
 void EmitParticles::EmitSomeParticles() {

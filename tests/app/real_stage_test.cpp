@@ -20,7 +20,8 @@ namespace {
 
 class RealStageTest : public ::testing::Test {
  protected:
-  RealStageTest() : session({.assetsDir = TOPPLE_SOURCE_DIR "/assets", .dataDir = data.path(), .seed = 3, .input = {}}) {
+  RealStageTest()
+      : session({.assetsDir = TOPPLE_SOURCE_DIR "/assets", .dataDir = data.path(), .seed = 3, .input = {}}) {
     session.runFrames(1);
   }
 

@@ -132,11 +132,11 @@ TEST_F(ToppleCommandTest, ACorruptMainFileIsSetAsideAndTheOtherFilesStayAsTheyWe
 }
 
 TEST_F(ToppleCommandTest, BadArgumentsPrintUsageAndExitWithTwo) {
-  for (const std::string args : {"bogus", "run --headless --frames -3", "run --headless --frames many",
-                                 "save set x.kvs key nosuchtype 1", "save set x.kvs key int notanumber",
-                                 "run --headless --no-such-option", "run --headless --tap 0:5:5",
-                                 "run --headless --hold 9-3:10:10", "run --headless --tap 3:5000:5",
-                                 "run --headless --input /no/such/script", "run --headless --no-videos"}) {
+  for (const std::string args :
+       {"bogus", "run --headless --frames -3", "run --headless --frames many", "save set x.kvs key nosuchtype 1",
+        "save set x.kvs key int notanumber", "run --headless --no-such-option", "run --headless --tap 0:5:5",
+        "run --headless --hold 9-3:10:10", "run --headless --tap 3:5000:5", "run --headless --input /no/such/script",
+        "run --headless --no-videos"}) {
     const Outcome o = topple(args + " --data-dir " + data.path().string());
     EXPECT_EQ(o.exitCode, 2) << args << "\n" << o.out << o.err;
     EXPECT_FALSE(o.err.empty()) << args;

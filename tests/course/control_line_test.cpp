@@ -56,7 +56,12 @@ TEST_F(ControlLineTest, AHitLowersHealthByTheTaggedPercentAndRemovesTheBox) {
       {.tag = "Death_25", .preLevelShown = true, .health = 0.75f, .crash = false, .lastDamage = "25", .removed = true},
       {.tag = "Death_0", .preLevelShown = false, .health = 1.0f, .crash = false, .lastDamage = "0", .removed = true},
       {.tag = "Death_x", .preLevelShown = false, .health = 1.0f, .crash = false, .lastDamage = "x", .removed = true},
-      {.tag = "Diamond", .preLevelShown = false, .health = 1.0f, .crash = false, .lastDamage = "unset", .removed = true},
+      {.tag = "Diamond",
+       .preLevelShown = false,
+       .health = 1.0f,
+       .crash = false,
+       .lastDamage = "unset",
+       .removed = true},
       {.tag = "block", .preLevelShown = false, .health = 1.0f, .crash = false, .lastDamage = "unset", .removed = false},
   };
   for (const Case& c : cases) {

@@ -22,7 +22,11 @@ TEST_F(CameraControllerTest, AdvancesTwoUnitsPerSecondOfGameTimeOnlyInPlay) {
   };
   const std::vector<Case> cases = {
       {.name = "in play", .started = true, .timeScale = 1.0f, .rotation = {0, 0, 0}, .advance = 2.0f},
-      {.name = "turned: still along world +Z", .started = true, .timeScale = 1.0f, .rotation = {20, 90, 0}, .advance = 2.0f},
+      {.name = "turned: still along world +Z",
+       .started = true,
+       .timeScale = 1.0f,
+       .rotation = {20, 90, 0},
+       .advance = 2.0f},
       {.name = "half speed", .started = true, .timeScale = 0.5f, .rotation = {0, 0, 0}, .advance = 1.0f},
       {.name = "frozen", .started = true, .timeScale = 0.0f, .rotation = {0, 0, 0}, .advance = 0.0f},
       {.name = "not started", .started = false, .timeScale = 1.0f, .rotation = {0, 0, 0}, .advance = 0.0f},

@@ -14,7 +14,7 @@ class FireFiringTest : public ShootingTest {
   FireFiringTest() {
     frames(1);  // start-up: the saved prism kind (speed 5, speed_range 0.3)
     addCourse();
-    frames(1);  // the course's colliders join the world
+    frames(1);                   // the course's colliders join the world
     manager->GameEnded = false;  // the pre-level screen's start-up left play waiting for a tap
   }
 

@@ -24,7 +24,9 @@ namespace tag = contract::tag;
 
 SceneObject* GameScene::level(int index) const { return levels ? levels->child(index) : nullptr; }
 
-SceneObject* GameScene::activeBoxes() const { return manager ? contract::activeLevelBoxes(manager->engine()) : nullptr; }
+SceneObject* GameScene::activeBoxes() const {
+  return manager ? contract::activeLevelBoxes(manager->engine()) : nullptr;
+}
 
 namespace {
 
@@ -47,7 +49,8 @@ class Stager {
   }
   template <class T>
   T* add(SceneObject* o) {
-    return static_cast<T*>(engine_.stageComponent(o, std::make_unique<T>(), ComponentRegistry::instance().typeFor<T>()));
+    return static_cast<T*>(
+        engine_.stageComponent(o, std::make_unique<T>(), ComponentRegistry::instance().typeFor<T>()));
   }
   SceneObject* label(const std::string& name, const std::string& text, SceneObject* parent) {
     SceneObject* o = object(name, parent);
@@ -105,9 +108,15 @@ void buildControlLine(Stager& s, GameScene& scene) {
   scene.controlLine->finish_line = scene.finishLine;
 }
 
-animation::Animator* clipAnimator(Stager& s, SceneObject* o, const char* trigger, std::vector<animation::AnimationEvent> events) {
+animation::Animator* clipAnimator(Stager& s, SceneObject* o, const char* trigger,
+                                  std::vector<animation::AnimationEvent> events) {
   auto* animator = s.add<animation::Animator>(o);
-  animator->addClip({.name = trigger, .trigger = trigger, .duration = 0.5f, .loop = false, .curves = {}, .events = std::move(events)});
+  animator->addClip({.name = trigger,
+                     .trigger = trigger,
+                     .duration = 0.5f,
+                     .loop = false,
+                     .curves = {},
+                     .events = std::move(events)});
   return animator;
 }
 
