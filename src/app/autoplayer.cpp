@@ -2,7 +2,11 @@
 
 #include <limits>
 
+#include "core/game_manager.h"
+#include "core/scene_contract.h"
 #include "core/scene_helpers.h"
+#include "core/tab_to_start.h"
+#include "flow/before_start_level_screen_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
@@ -12,23 +16,15 @@
 namespace topple::app {
 namespace {
 
-constexpr const char* tapToStartPath = "Canvas/TapToStart";
-constexpr const char* goPath = "Canvas/BeforeStart/PreLevel/Go";
-constexpr const char* restartPath = "Canvas/BeforeStart/PreLevel/Restart";
-constexpr const char* keepGoingPath = "Canvas/BeforeStart/PreLevel/KeepGoing";
-constexpr const char* levelLabelPath = "Canvas/HUD/LevelText";
-constexpr const char* coinLabelPath = "Canvas/HUD/CoinCounter";
-
 // A spot on the tap-to-start screen clear of the buttons that lie over it.
 constexpr glm::vec2 startSpot{360.0f, 300.0f};
 
-SceneObject* findPath(Engine& engine, std::string_view path) {
-  const auto slash = path.find('/');
-  const std::string_view root = path.substr(0, slash);
-  for (SceneObject* r : engine.roots())
-    if (r->name() == root) return slash == std::string_view::npos ? r : r->find(path.substr(slash + 1));
-  return nullptr;
-}
+const GameManager* manager() { return GameManager::singleton.get(); }
+SceneObject* go() { return manager() ? manager()->button_go.get() : nullptr; }
+SceneObject* restart() { return manager() ? manager()->restrt_text.get() : nullptr; }
+SceneObject* keepGoing() { return manager() ? manager()->button_keep_goin.get() : nullptr; }
+SceneObject* levelLabel() { return manager() ? manager()->level_text.get() : nullptr; }
+SceneObject* coinLabel() { return manager() ? manager()->coin_text.get() : nullptr; }
 
 int parseInt(std::string_view text) { return readDecimal(text).value_or(0); }
 
@@ -45,7 +41,8 @@ std::optional<glm::vec2> centreOf(SceneObject* element) {
 
 }  // namespace
 
-Autoplayer::Autoplayer(std::uint64_t seed, std::ostream& report) : random_(seed), report_(report) {}
+Autoplayer::Autoplayer(std::uint64_t seed, std::ostream& report, Videos videos)
+    : random_(seed), report_(report), videos_(videos) {}
 
 input::FrameInput Autoplayer::next(std::int64_t frame) {
   input::FrameInput input;
@@ -62,17 +59,23 @@ input::FrameInput Autoplayer::next(std::int64_t frame) {
   return input;
 }
 
-SceneObject* Autoplayer::visible(const char* path) const {
-  SceneObject* object = findPath(*engine_, path);
+SceneObject* Autoplayer::visible(SceneObject* object) {
   return object && object->activeInHierarchy() ? object : nullptr;
 }
 
+SceneObject* Autoplayer::tapToStartScreen() const {
+  const SceneObject* holder = engine_->findWithTag(contract::tag::beforeStart);
+  const auto* screen = holder ? holder->getComponent<BeforeStartLevelScreenController>() : nullptr;
+  const TabToStart* tapScreen = screen ? screen->tts.get() : nullptr;
+  return tapScreen ? &tapScreen->object() : nullptr;
+}
+
 int Autoplayer::shownLevel() const {
-  const std::string text = textOf(findPath(*engine_, levelLabelPath));  // "LEVEL n", counting from 1
+  const std::string text = textOf(levelLabel());  // "LEVEL n", counting from 1
   return text.size() > 6 ? parseInt(std::string_view(text).substr(6)) - 1 : 0;
 }
 
-int Autoplayer::shownCoins() const { return parseInt(textOf(findPath(*engine_, coinLabelPath))); }
+int Autoplayer::shownCoins() const { return parseInt(textOf(coinLabel())); }
 
 std::optional<glm::vec2> Autoplayer::decide(std::int64_t frame) {
   // A new stage's scene means the level before it was finished (its coins as last seen).
@@ -81,9 +84,9 @@ std::optional<glm::vec2> Autoplayer::decide(std::int64_t frame) {
     openScene_ = engine_->activeSceneIndex();
   }
   coinsSeen_ = shownCoins();
-  if (visible(restartPath)) return afterCrash();
-  if (SceneObject* go = visible(goPath)) return onPreLevel(frame, *go);
-  if (visible(tapToStartPath)) return onTapToStart(frame);
+  if (visible(restart())) return afterCrash();
+  if (SceneObject* shownGo = visible(go())) return onPreLevel(frame, *shownGo);
+  if (visible(tapToStartScreen())) return onTapToStart(frame);
   inCrash_ = false;
   pressedRestart_ = false;
   return inPlay(frame);
@@ -111,22 +114,22 @@ std::optional<glm::vec2> Autoplayer::afterCrash() {
   if (pressedRestart_) return std::nullopt;  // waiting for the screen to change
   // Sometimes watch the video to go on; when none is ready the button only asks for one, and
   // the next look finds the crash controls still up and restarts.
-  if (!triedKeepGoing_) {
+  if (!triedKeepGoing_ && videos_ == Videos::Sometimes) {
     triedKeepGoing_ = true;
-    SceneObject* keepGoing = visible(keepGoingPath);
-    if (keepGoing && random_.range(0, 2) == 0) return centreOf(keepGoing);
+    SceneObject* shownKeepGoing = visible(keepGoing());
+    if (shownKeepGoing && random_.range(0, 2) == 0) return centreOf(shownKeepGoing);
   }
   pressedRestart_ = true;
   crashedSinceStart_ = true;
-  return centreOf(visible(restartPath));
+  return centreOf(visible(restart()));
 }
 
 std::optional<glm::vec2> Autoplayer::inPlay(std::int64_t frame) {
   if (!run_ || frame - lastShotFrame_ < framesBetweenShots) return std::nullopt;
-  SceneObject* level = engine_->findWithTag("activelevel");
-  SceneObject* muzzle = engine_->findWithTag("sign_pos");
+  SceneObject* boxes = contract::activeLevelBoxes(*engine_);
+  SceneObject* muzzle = engine_->findWithTag(contract::tag::muzzle);
   auto* camera = render::Camera::main(*engine_);
-  if (level == nullptr || level->child(0) == nullptr || muzzle == nullptr || camera == nullptr) return std::nullopt;
+  if (boxes == nullptr || muzzle == nullptr || camera == nullptr) return std::nullopt;
 
   // The nearest box still standing on the course ahead of the shooter. Shots leave the muzzle
   // parallel to the touch's ray, so aim along the line from the muzzle to the box, as a player
@@ -135,7 +138,7 @@ std::optional<glm::vec2> Autoplayer::inPlay(std::int64_t frame) {
   float nearest = std::numeric_limits<float>::max();
   const glm::vec3 eye = camera->object().position();
   const glm::vec3 from = muzzle->position();
-  for (SceneObject* box : level->child(0)->children()) {
+  for (SceneObject* box : boxes->children()) {
     const glm::vec3 p = box->position();
     if (p.y < -0.5f || p.z < from.z + 1.0f) continue;  // falling off, or too close to hit
     const glm::vec3 onScreen = camera->worldToScreenPoint(eye + (p - from));

@@ -18,13 +18,16 @@ class SceneObject;
 namespace topple::app {
 
 // Plays as a person would, through the same touches a player makes: presses go on the pre-level
-// screen or taps the tap-to-start screen, taps toward the nearest box still on the course every so often, and after a crash
-// presses restart or (seeded, sometimes) keep going. It looks only at what the screen shows —
-// which screens are up, the labels — and at the boxes' positions. It prints one line per
-// finished level.
+// screen or taps the tap-to-start screen, taps toward the nearest box still on the course every
+// so often, and after a crash presses restart or (seeded, sometimes, unless it watches no videos)
+// keep going. It looks only at what the screen shows (which screens and buttons are up, the
+// labels, found through the game manager's and the pre-level screen's references) and at the
+// boxes' positions. It prints one line per finished level.
 class Autoplayer final : public input::InputSource {
  public:
-  Autoplayer(std::uint64_t seed, std::ostream& report);
+  enum class Videos { Sometimes, Never };
+
+  Autoplayer(std::uint64_t seed, std::ostream& report, Videos videos = Videos::Sometimes);
 
   // The engine whose screen it watches; set before the first frame.
   void watch(Engine& engine) { engine_ = &engine; }
@@ -49,13 +52,16 @@ class Autoplayer final : public input::InputSource {
   std::optional<glm::vec2> afterCrash();
   std::optional<glm::vec2> inPlay(std::int64_t frame);
   void finishLevel(std::int64_t frame);
-  SceneObject* visible(const char* path) const;
+  // The object when it is shown (active in the hierarchy), else nullptr.
+  static SceneObject* visible(SceneObject* object);
+  SceneObject* tapToStartScreen() const;
   int shownLevel() const;
   int shownCoins() const;
 
   Engine* engine_ = nullptr;
   Random random_;
   std::ostream& report_;
+  Videos videos_;
   std::optional<LevelRun> run_;     // the level being played, from its start tap
   bool crashedSinceStart_ = false;  // the tap-to-start screen came back after a restart
   bool inCrash_ = false;            // the crash controls are up

@@ -35,6 +35,7 @@ struct Arguments {
   std::string dump;
   std::string inputFile;
   bool autoplay = false;
+  bool noVideos = false;
   std::vector<std::string> taps, holds;
   std::string windowSize;
   bool fullscreen = false;
@@ -175,10 +176,15 @@ int run(const Arguments& a) {
       std::cerr << "topple run: --autoplay makes its own touches; it takes no --input, --tap or --hold\n";
       return badArguments;
     }
-    auto autoplayer = std::make_unique<Autoplayer>(a.seed, std::cout);
+    auto autoplayer = std::make_unique<Autoplayer>(
+        a.seed, std::cout, a.noVideos ? Autoplayer::Videos::Never : Autoplayer::Videos::Sometimes);
     options.autoplayer = autoplayer.get();
     options.session.input = std::move(autoplayer);
     return runFrames(std::move(options), a);
+  }
+  if (a.noVideos) {
+    std::cerr << "topple run: --no-videos is how the autoplayer plays; it needs --autoplay\n";
+    return badArguments;
   }
   std::unique_ptr<input::ScriptedInput> script;
   try {
@@ -231,6 +237,7 @@ int runCommandLine(int argc, char** argv) {
   runCommand->add_option("--screenshot", a.screenshot, "write the last frame's picture to this PNG file");
   runCommand->add_option("--window", a.windowSize, "window size, e.g. 540x960 (default: 720x1280)")
       ->check(windowSizeCheck);
+  runCommand->add_flag("--no-videos", a.noVideos, "with --autoplay: never ask for a video, restart after every crash");
 
   CLI::App* saveCommand = app.add_subcommand("save", "read and write save files");
   saveCommand->require_subcommand(1);

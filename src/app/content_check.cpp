@@ -5,6 +5,8 @@
 
 #include "core/game_manager.h"
 #include "core/save_load_cache.h"
+#include "core/scene_contract.h"
+#include "core/tab_to_start.h"
 #include "flow/before_start_level_screen_controller.h"
 #include "flow/level_changer.h"
 #include "platform/animation/animator.h"
@@ -15,6 +17,10 @@
 
 namespace topple::app {
 namespace {
+
+namespace tag = contract::tag;
+
+std::string tagged(const char* tag) { return std::string("tagged \"") + tag + "\""; }
 
 void collect(SceneObject* object, const std::function<bool(SceneObject*)>& wanted, std::vector<SceneObject*>& out) {
   if (wanted(object)) out.push_back(object);
@@ -33,16 +39,20 @@ class SceneLayoutCheck {
       : file_(file), roots_(roots), faults_(faults) {}
 
   void run() {
-    checkExactlyOne("tagged \"gamemanager\" carrying GameManager", [](SceneObject* o) {
-      return o->tag() == "gamemanager" && o->getComponent<GameManager>() != nullptr;
+    checkExactlyOne(tagged(tag::gameManager) + " carrying GameManager", [](SceneObject* o) {
+      return o->tag() == tag::gameManager && o->getComponent<GameManager>() != nullptr;
     });
     checkExactlyOne("carrying SaveLoadCache", [](SceneObject* o) { return o->getComponent<SaveLoadCache>() != nullptr; });
-    if (SceneObject* levels = checkExactlyOne("tagged \"levels\"", [](SceneObject* o) { return o->tag() == "levels"; }))
-      checkLevels(*levels);
-    if (SceneObject* muzzle = checkExactlyOne("tagged \"sign_pos\"", [](SceneObject* o) { return o->tag() == "sign_pos"; }))
-      expect(muzzle->childCount() == 1, "the muzzle \"" + muzzle->path() + "\" needs exactly one child of its own");
-    for (const char* tag : {"beforestart", "crashScreen", "BarProgressFill", "finishline", "Canvas"})
-      checkExactlyOne(std::string("tagged \"") + tag + "\"", [tag](SceneObject* o) { return o->tag() == tag; });
+    // The game manager calls on these once they have registered with it.
+    checkExactlyOne("carrying LevelChanger", [](SceneObject* o) { return o->getComponent<LevelChanger>() != nullptr; });
+    checkExactlyOne("carrying BeforeStartLevelScreenController",
+                    [](SceneObject* o) { return o->getComponent<BeforeStartLevelScreenController>() != nullptr; });
+    if (SceneObject* levels = checkTaggedOnce(tag::levels)) checkLevels(*levels);
+    if (SceneObject* muzzle = checkTaggedOnce(tag::muzzle))
+      expect(muzzle->childCount() == contract::muzzleOwnChildren,
+             "the muzzle \"" + muzzle->path() + "\" needs exactly one child of its own");
+    for (const char* each : {tag::beforeStart, tag::crashScreen, tag::healthBar, tag::finishLine, tag::canvas})
+      checkTaggedOnce(each);
     checkCanvas();
     forEach<GameManager>([this](GameManager& gm) { checkGameManager(gm); });
     forEach<BeforeStartLevelScreenController>(
@@ -58,18 +68,22 @@ class SceneLayoutCheck {
     return nullptr;
   }
 
+  SceneObject* checkTaggedOnce(const char* wanted) {
+    return checkExactlyOne(tagged(wanted), [wanted](SceneObject* o) { return o->tag() == wanted; });
+  }
+
   void checkLevels(SceneObject& levels) {
     if (levels.childCount() == 0) fault("level container \"" + levels.path() + "\" has no levels");
     for (int i = 0; i < levels.childCount(); ++i) {
       SceneObject& level = *levels.child(i);
       const std::string where = "level \"" + level.path() + "\"";
       if (level.name() != std::to_string(i)) fault(where + " must be named by its index, \"" + std::to_string(i) + "\"");
-      if (level.childCount() == 0) fault(where + " needs its box container as child 0");
+      if (level.childCount() <= contract::levelBoxesChild) fault(where + " needs its box container as child 0");
       const bool first = i == 0;
       if (level.activeSelf() != first)
         fault(where + (first ? " must be active" : " must be inactive: only level 0 starts active"));
-      if ((level.tag() == "activelevel") != first)
-        fault(where + (first ? " must be tagged \"activelevel\"" : " must not be tagged \"activelevel\""));
+      if ((level.tag() == tag::activeLevel) != first)
+        fault(where + (first ? " must be " : " must not be ") + tagged(tag::activeLevel));
     }
   }
 
@@ -80,7 +94,8 @@ class SceneLayoutCheck {
   }
 
   // The child at each index in turn, or nullptr (with a fault naming the path) when missing.
-  SceneObject* childPath(SceneObject* from, std::initializer_list<int> indices, const std::string& what) {
+  template <class Indices = std::initializer_list<int>>
+  SceneObject* childPath(SceneObject* from, const Indices& indices, const std::string& what) {
     SceneObject* at = from;
     for (int index : indices) {
       if (at == nullptr) return nullptr;
@@ -104,41 +119,48 @@ class SceneLayoutCheck {
   }
 
   void checkCanvas() {
-    auto canvases = findAll(roots_, [](SceneObject* o) { return o->tag() == "Canvas"; });
+    auto canvases = findAll(roots_, [](SceneObject* o) { return o->tag() == tag::canvas; });
     if (canvases.size() == 1)
-      childPath(canvases.front(), {1, 0, 0}, "the out-of-health panel is child 0 of child 0 of the canvas's child 1");
-    for (SceneObject* crash : findAll(roots_, [](SceneObject* o) { return o->tag() == "crashScreen"; })) {
+      childPath(canvases.front(), contract::outOfHealthPanelPath,
+                "the out-of-health panel is child 0 of child 0 of the canvas's child 1");
+    for (SceneObject* crash : findAll(roots_, [](SceneObject* o) { return o->tag() == tag::crashScreen; })) {
       auto* animator = crash->getComponent<animation::Animator>();
       bool flashes = false;
       if (animator != nullptr)
-        for (const auto& clip : animator->clips()) flashes |= clip.trigger == "crash";
-      expect(flashes, "the crash screen \"" + crash->path() + "\" needs an Animator with a clip started by \"crash\"");
+        for (const auto& clip : animator->clips()) flashes |= clip.trigger == contract::crashTrigger;
+      expect(flashes, "the crash screen \"" + crash->path() + "\" needs an Animator with a clip started by \"" +
+                          contract::crashTrigger + "\"");
     }
-    auto beforeStart = findAll(roots_, [](SceneObject* o) { return o->tag() == "beforestart"; });
-    if (beforeStart.size() == 1) childPath(beforeStart.front(), {2}, "the object tagged \"beforestart\"");
+    auto beforeStart = findAll(roots_, [](SceneObject* o) { return o->tag() == tag::beforeStart; });
+    if (beforeStart.size() == 1)
+      childPath(beforeStart.front(), {contract::screenHintChild}, "the object " + tagged(tag::beforeStart));
   }
 
   void checkGameManager(GameManager& gm) {
-    childPath(gm.bsl.get(), {7}, "the pre-level screen hides its children 6 and 7 on a crash");
+    childPath(gm.bsl.get(), {contract::crashHiddenParts.back()},
+              "the pre-level screen hides its children 6 and 7 on a crash");
     for (const Ref<SceneObject>* label : {&gm.level_text, &gm.level_text2, &gm.coin_text, &gm.diamond_text,
                                           &gm.root_coin_text, &gm.root_diamond_text})
       expectComponent<ui::Text>(label->get(), "Text", "a label the game manager writes");
-    expect(static_cast<bool>(gm.levelChanger), "the game manager needs its levelChanger");
-    expect(static_cast<bool>(gm.bbb), "the game manager needs its pre-level screen controller (bbb)");
   }
 
   void checkPreLevelScreen(BeforeStartLevelScreenController& screen) {
     SceneObject* own = &screen.object();
-    childPath(own, {1}, "the pre-level screen shows child 0 and hides child 1 of its object at start-up");
-    childPath(own, {2}, "the pre-level screen's object hides child 2 when play starts");
-    expectComponent<ui::Image>(childPath(own, {0, 2}, "a level change whitens the image on child 2 of its child 0"),
+    childPath(own, {contract::screenIntroChild},
+              "the pre-level screen shows child 0 and hides child 1 of its object at start-up");
+    childPath(own, {contract::screenHintChild}, "the pre-level screen's object hides child 2 when play starts");
+    expectComponent<ui::Image>(childPath(own, {contract::screenPanelsChild, contract::keepGoingPanel},
+                                         "a level change whitens the image on child 2 of its child 0"),
                                "Image", "the keep-going button");
-    childPath(own, {0, 5}, "the menu form shows children 3 to 5 of the screen's child 0");
-    expectComponent<ui::Text>(childPath(screen.counter_button.get(), {0}, "the countdown"), "Text",
-                              "the countdown's label");
+    childPath(own, {contract::screenPanelsChild, contract::menuPanelsEnd - 1},
+              "the menu form shows children 3 to 5 of the screen's child 0");
+    expectComponent<ui::Text>(childPath(screen.counter_button.get(), {contract::counterLabelChild}, "the countdown"),
+                              "Text", "the countdown's label");
     expectComponent<ui::Image>(screen.keepgoin_button.get(), "Image", "the keep-going button");
-    if (SceneObject* tabs = childPath(screen.SkinsUI.get(), {1}, "the skins screen keeps its kind tabs in child 1"))
-      for (int kind = 0; kind < 3; ++kind)
+    expect(static_cast<bool>(screen.tts), "the pre-level screen needs its tap-to-start screen (tts)");
+    if (SceneObject* tabs = childPath(screen.SkinsUI.get(), {contract::kindTabsChild},
+                                      "the skins screen keeps its kind tabs in child 1"))
+      for (int kind = 0; kind < contract::shooterKinds; ++kind)
         expectComponent<ui::Toggle>(childPath(tabs, {kind}, "the skins screen's kind tabs"), "Toggle", "a kind tab");
   }
 
@@ -148,11 +170,12 @@ class SceneLayoutCheck {
     if (animator != nullptr)
       for (const auto& clip : animator->clips())
         for (const auto& event : clip.events)
-          fades |= clip.trigger == "FadeOut" && event.operation == "OnFadeComplete";
-    expect(fades, "the level changer's animator needs a clip started by \"FadeOut\" whose event calls OnFadeComplete");
-    for (const Ref<SceneObject>* needed : {&changer.finishline, &changer.maincam, &changer.sign_pos, &changer.karakter,
-                                           &changer.levels, &changer.temp_cubes, &changer.finish_line,
-                                           &changer.start_line})
+          fades |= clip.trigger == contract::fadeOutTrigger && event.operation == contract::fadeCompleteOperation;
+    expect(fades, std::string("the level changer's animator needs a clip started by \"") + contract::fadeOutTrigger +
+                      "\" whose event calls " + contract::fadeCompleteOperation);
+    for (const Ref<SceneObject>* needed :
+         {&changer.finishline, &changer.maincam, &changer.sign_pos, &changer.karakter, &changer.levels,
+          &changer.temp_cubes, &changer.finish_line, &changer.start_line, &changer.control_line})
       expect(static_cast<bool>(*needed), "the level changer is missing one of its scene references");
   }
 
@@ -166,8 +189,16 @@ class SceneLayoutCheck {
 }  // namespace
 
 std::vector<ContentFault> checkContent(const AssetLibrary& library) {
-  return library.checkAll([](const std::string& file, const std::vector<SceneObject*>& roots,
-                             std::vector<ContentFault>& faults) { SceneLayoutCheck(file, roots, faults).run(); });
+  std::vector<ContentFault> faults;
+  // The game looks these tags up or assigns them, whether or not a scene carries them yet.
+  for (const char* each : contract::gameTags)
+    if (!library.isTagDeclared(each))
+      faults.push_back({"tags.json", "/tags", "the game's tag \"" + std::string(each) + "\" is not declared"});
+  std::vector<ContentFault> more =
+      library.checkAll([](const std::string& file, const std::vector<SceneObject*>& roots,
+                          std::vector<ContentFault>& found) { SceneLayoutCheck(file, roots, found).run(); });
+  faults.insert(faults.end(), more.begin(), more.end());
+  return faults;
 }
 
 }  // namespace topple::app

@@ -49,4 +49,8 @@ GameSession::GameSession(SessionOptions options) {
   engine_->openScene(0);
 }
 
+void GameSession::runFrames(std::int64_t count) {
+  for (std::int64_t i = 0; i < count; ++i) engine_->runFrame(frameTime);
+}
+
 }  // namespace topple::app

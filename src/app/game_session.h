@@ -29,6 +29,8 @@ class GameSession {
   explicit GameSession(SessionOptions options);
 
   Engine& engine() { return *engine_; }
+  // Runs frames on the virtual clock (frameTime each).
+  void runFrames(std::int64_t count);
   // The app's quit moment (the save files sync).
   void quit() { engine_->quit(); }
 

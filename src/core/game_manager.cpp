@@ -1,11 +1,10 @@
 #include "core/game_manager.h"
 
-#include <array>
+#include <algorithm>
 
 #include "core/save_load_cache.h"
+#include "core/scene_contract.h"
 #include "core/scene_helpers.h"
-#include "flow/before_start_level_screen_controller.h"
-#include "flow/level_changer.h"
 #include "platform/ads/ad_properties.h"
 #include "platform/ads/ad_service.h"
 #include "platform/engine/component_registry.h"
@@ -25,31 +24,13 @@ const auto registration = ComponentRegistration<GameManager>("GameManager")
 // Level objects are named by their index in decimal; anything else matches no level.
 bool nameIsLevel(const std::string& name, std::int32_t level) { return readDecimal(name) == level; }
 
-void payAimMode(GameManager& manager) {
-  if (BeforeStartLevelScreenController* screen = manager.bbb.get()) screen->get_ad_aim();
-}
-
-void payContinue(GameManager& manager) {
-  if (BeforeStartLevelScreenController* screen = manager.bbb.get()) screen->get_ad_con();
-}
-
-// Compared with ad_page in this order; each screen adds its entry once it exists: "skin" (the
-// shop's get_skin) goes first, "coin" and "diamond" (the pre-level screen controller's
-// get_ad_coin, get_ad_diamond) after "con".
-constexpr std::array<GameManager::RewardEntry, 2> rewards{{
-    {"aim", &payAimMode},
-    {"con", &payContinue},
-}};
-
 }  // namespace
 
-std::span<const GameManager::RewardEntry> GameManager::rewardTable() { return rewards; }
-
-GameManager::RewardTarget GameManager::rewardTargetFor(std::string_view page, std::span<const RewardEntry> table) {
-  for (const RewardEntry& entry : table)
-    if (entry.page == page) return entry.target;
-  return nullptr;
+void GameManager::addReward(std::string page, std::function<void()> pay) {
+  rewards_.push_back({std::move(page), std::move(pay)});
 }
+
+void GameManager::whenLevelFinished(std::function<void()> fade) { fadeToNextLevel_ = std::move(fade); }
 
 void GameManager::visitFields(FieldVisitor& v) {
   v("bsl", bsl);
@@ -81,10 +62,8 @@ void GameManager::visitFields(FieldVisitor& v) {
   v("current_skin", current_skin);
   v("current_stage", current_stage);
   v("levels", levels);
-  v("bbb", bbb);
   v("first_run", first_run);
   v("ad_page", ad_page);
-  v("levelChanger", levelChanger);
 }
 
 void GameManager::onCreate() {
@@ -130,7 +109,9 @@ void GameManager::onRewardedVideoEvent(const std::string& eventName, const std::
     ad->loadRewardedVideo(videoID);
   } else if (eventName == ads::AdClient::rewardedEvent) {
     // ad_page stays as it is: the next request sets it again.
-    if (RewardTarget target = rewardTargetFor(ad_page, rewardTable())) target(*this);
+    const auto paid =
+        std::find_if(rewards_.begin(), rewards_.end(), [this](const Reward& r) { return r.page == ad_page; });
+    if (paid != rewards_.end()) paid->pay();
   }
 }
 
@@ -150,7 +131,7 @@ void GameManager::onStart() {
   // The load happens at the end of the frame; this scene still finishes its start-up, and the
   // manager of the loaded scene repeats it there.
   if (engine().activeSceneIndex() != current_stage) engine().loadScene(current_stage);
-  levels = engine().findWithTag("levels");
+  levels = engine().findWithTag(contract::tag::levels);
   if (current_level >= 1) restoreLevel();
   showCurrencyTotals();
   current_object = SaveLoadCache::Load(SaveLoadCache::main, "current_object");
@@ -169,17 +150,17 @@ void GameManager::restoreLevel() {
       const std::string label = "LEVEL " + std::to_string(i + 1);
       setLabel(level_text, label);
       setLabel(level_text2, label);
-      level->setTag("activelevel");
+      level->setTag(contract::tag::activeLevel);
       level->setActive(true);
       found = true;
     } else {
-      level->setTag("Untagged");
+      level->setTag(contract::tag::untagged);
     }
   }
   // A saved level this stage does not have would leave no level to play: fall back to the
   // stage's first level as the scene holds it.
   if (!found && first != nullptr) {
-    first->setTag("activelevel");
+    first->setTag(contract::tag::activeLevel);
     first->setActive(true);
   }
 }
@@ -194,6 +175,7 @@ void GameManager::showCurrencyTotals() {
 void GameManager::StartGame(bool flag) {
   if (!flag) health = 1.0f;
   GameStarted = true;
+  hideOutOfHealthPanel(engine());
   resumePlayClock(engine());
 }
 
@@ -201,7 +183,7 @@ void GameManager::EndGame(std::int32_t type) {
   GameEnded = true;
   if (type == 1) {
     // The level changer sets up the next level once the fade-out is over.
-    if (LevelChanger* changer = levelChanger.get()) changer->FadeToNextLevel();
+    if (fadeToNextLevel_) fadeToNextLevel_();
   } else if (type == 0) {
     showCrashScreen();
   }
@@ -217,8 +199,7 @@ void GameManager::showCrashScreen() {
   setActive(restrt_text, true);
   setActive(level_text, true);
   engine().time().timeScale = 0.0f;
-  setChildActive(bsl, 6, false);
-  setChildActive(bsl, 7, false);
+  for (int part : contract::crashHiddenParts) setChildActive(bsl, part, false);
   setActive(bsl, true);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ads/ad_client.h"
 #include "platform/engine/component.h"
@@ -19,24 +20,19 @@ namespace topple {
 // It also runs the adverts (docs/ads.md): at creation it sets up the shared advertising client,
 // then keeps one interstitial and one rewarded video loading, loading again after every failure
 // and every closed advert, and pays a watched rewarded video to the screen named in ad_page.
-class BeforeStartLevelScreenController;
-class LevelChanger;
-
+//
+// The screens it calls lie above it (the pre-level screen, the level changer, later the shop):
+// they register what it calls on them at their start-up, so the game's core includes none of them.
 class GameManager : public Component {
  public:
   // The shared instance; empty once its object is gone, so the next scene's manager takes over.
   static Ref<GameManager> singleton;
 
-  // What a watched rewarded video pays: the screen whose page word ad_page holds.
-  using RewardTarget = void (*)(GameManager&);
-  struct RewardEntry {
-    std::string_view page;
-    RewardTarget target;
-  };
-  // The reward table the game pays from, in the order ad_page is compared with its pages.
-  static std::span<const RewardEntry> rewardTable();
-  // The target of the first entry whose page is exactly `page`, or nullptr.
-  static RewardTarget rewardTargetFor(std::string_view page, std::span<const RewardEntry> table);
+  // What a watched rewarded video pays for `page`; pages are compared with ad_page exactly, in
+  // the order they were added, and the first match is paid.
+  void addReward(std::string page, std::function<void()> pay);
+  // What a finished level asks for: the level changer's fade to the next level.
+  void whenLevelFinished(std::function<void()> fade);
 
   Ref<SceneObject> bsl;
   Ref<SceneObject> diamond_text;
@@ -68,15 +64,11 @@ class GameManager : public Component {
   std::int32_t current_skin = 0;
   std::int32_t current_stage = 0;
   Ref<SceneObject> levels;
-  // The pre-level screen controller, paid for the "aim" and "con" videos.
-  Ref<BeforeStartLevelScreenController> bbb;
   bool first_run = false;
   // The advertising client's shared instance; empty in an engine without an ads::AdService.
   std::shared_ptr<ads::AdClient> ad;
   // The page word of the screen that asked for the rewarded video now showing.
   std::string ad_page;
-  // Fades out a finished level and sets up the next.
-  Ref<LevelChanger> levelChanger;
 
   void StartGame(bool flag);
   void EndGame(std::int32_t type);
@@ -95,9 +87,17 @@ class GameManager : public Component {
   void onStart() override;
 
  private:
+  struct Reward {
+    std::string page;
+    std::function<void()> pay;
+  };
+
   void restoreLevel();
   void showCurrencyTotals();
   void showCrashScreen();
+
+  std::vector<Reward> rewards_;
+  std::function<void()> fadeToNextLevel_;
 };
 
 }  // namespace topple

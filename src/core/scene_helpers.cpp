@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/scene_contract.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/text.h"
 
@@ -38,6 +39,10 @@ std::optional<T> readWhole(std::string_view text) {
 std::optional<std::int32_t> readDecimal(std::string_view text) { return readWhole<std::int32_t>(text); }
 
 std::optional<float> readNumber(std::string_view text) { return readWhole<float>(text); }
+
+void hideOutOfHealthPanel(const Engine& engine) {
+  if (SceneObject* panel = contract::outOfHealthPanel(engine)) panel->setActive(false);
+}
 
 void resumePlayClock(Engine& engine) {
   engine.time().timeScale = 1.0f;

@@ -25,5 +25,7 @@ std::optional<std::int32_t> readDecimal(std::string_view text);
 std::optional<float> readNumber(std::string_view text);
 // The play clocks every resume of play sets: time scale 1, physics step 0.02 s.
 void resumePlayClock(Engine& engine);
+// The out-of-health panel that a crash shows goes once play resumes (a start or a continue).
+void hideOutOfHealthPanel(const Engine& engine);
 
 }  // namespace topple

@@ -1,25 +1,33 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
 
 namespace topple {
 
-class BeforeStartLevelScreenController;
-class Fire;
 class SceneObject;
 
 // The tap-to-start screen between the pre-level screen and play. At start-up it has the saved
 // shooter kind built; a tap keeps a pristine copy of the active level for a restart, hides the
 // screens, shows an interstitial on every third start and starts the run.
+//
+// The pre-level screen lies above it and registers at its creation how to build the saved kind
+// and refill its continue countdown.
 class TabToStart : public Component {
  public:
-  Ref<BeforeStartLevelScreenController> bsl;
+  struct PreLevelScreen {
+    std::function<void()> buildSavedKind;
+    std::function<void()> refillCountdown;
+  };
+  void attach(PreLevelScreen screen) { screen_ = std::move(screen); }
+
+  // The pre-level screen controller's object: its panels and its hint.
+  Ref<SceneObject> bsl;
   // The pre-level screen object that openmenu shows.
   Ref<SceneObject> _bsl;
-  Ref<Fire> FireController;
   Ref<SceneObject> Button_Character;
   // Holds the pristine copy of the active level as its child 0.
   Ref<SceneObject> temp_cubes;
@@ -36,7 +44,9 @@ class TabToStart : public Component {
  private:
   void keepPristineCopy();
   void showInterstitialOnEveryThirdStart();
-  SceneObject* screenObject() const;
+  void refillCountdown();
+
+  PreLevelScreen screen_;
 };
 
 }  // namespace topple

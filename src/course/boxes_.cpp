@@ -1,5 +1,6 @@
 #include "course/boxes_.h"
 
+#include "core/scene_contract.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/contact.h"
@@ -12,7 +13,8 @@ const ComponentRegistration<Boxes_> registration("Boxes_");
 }  // namespace
 
 void Boxes_::onContactBegin(const Contact& contact) {
-  if (contact.other != nullptr && contact.other->tag() == "fire") engine().destroy(contact.other, fireLinger);
+  if (contact.other != nullptr && contact.other->tag() == contract::tag::fire)
+    engine().destroy(contact.other, fireLinger);
 }
 
 }  // namespace topple

@@ -3,8 +3,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/game_manager.h"
+#include "core/scene_contract.h"
 #include "core/scene_helpers.h"
-#include "course/damage.h"
 #include "course/level_cleared.h"
 #include "platform/animation/particle_emitter.h"
 #include "platform/engine/component_registry.h"
@@ -32,7 +32,7 @@ void CheckFallBoxes::visitFields(FieldVisitor& v) {
 
 void CheckFallBoxes::onTriggerEnter(Collider& other) {
   SceneObject& landed = other.object();
-  lale = splitTag(landed.tag());
+  lale = contract::splitTag(landed.tag());
   payFor(landed);
   burstIfVisible(landed);
   runLevelClearedCheck(engine(), finish_line);
@@ -41,12 +41,12 @@ void CheckFallBoxes::onTriggerEnter(Collider& other) {
 void CheckFallBoxes::payFor(SceneObject& landed) {
   GameManager* manager = GameManager::singleton.get();
   if (manager == nullptr) return;
-  if (landed.tag() == "Diamond") {
+  if (landed.tag() == contract::tag::diamond) {
     ++manager->main_diamond;
     setLabel(diamond_text, std::to_string(manager->main_diamond));
     setLabel(root_diamond_text, std::to_string(manager->main_diamond));
     engine().destroy(&landed);
-  } else if (lale.front() == "Death") {
+  } else if (lale.front() == contract::boxTagPrefix) {
     ++manager->main_coin;
     setLabel(coin_text, std::to_string(manager->main_coin));
     setLabel(root_coin_text, std::to_string(manager->main_coin));

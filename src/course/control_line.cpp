@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/game_manager.h"
+#include "core/scene_contract.h"
 #include "course/damage.h"
 #include "course/level_cleared.h"
 #include "platform/engine/component_registry.h"
@@ -51,11 +52,11 @@ void ControlLine::playCrashScreenAnim() { topple::playCrashScreenAnim({bsl, cras
 
 void ControlLine::onContactBegin(const Contact& contact) {
   if (contact.other == nullptr) return;
-  lale = splitTag(contact.other->tag());
+  lale = contract::splitTag(contact.other->tag());
   const GameManager* manager = GameManager::singleton.get();
   if (manager == nullptr || manager->GameEnded) return;
-  if (contact.other->tag() == "Diamond") engine().destroy(contact.other);
-  else if (lale.front() == "Death") takeHit(*contact.other);
+  if (contact.other->tag() == contract::tag::diamond) engine().destroy(contact.other);
+  else if (lale.front() == contract::boxTagPrefix) takeHit(*contact.other);
   runLevelClearedCheck(engine(), finish_line);
 }
 

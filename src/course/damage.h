@@ -1,8 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "platform/animation/animator.h"
 #include "platform/engine/engine_object.h"
@@ -12,9 +10,6 @@ namespace topple {
 
 class Engine;
 class SceneObject;
-
-// A course object's tag cut at every "_", empty pieces kept: "Death_25" gives {"Death", "25"}.
-std::vector<std::string> splitTag(std::string_view tag);
 
 // What a hit on the shooter shows: the pre-level screen (while it is up no crash animation
 // plays), the crash screen's animator and the health bar.

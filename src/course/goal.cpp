@@ -2,6 +2,7 @@
 
 #include "core/game_manager.h"
 #include "core/save_load_cache.h"
+#include "core/scene_contract.h"
 #include "core/scene_helpers.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/field_visitor.h"
@@ -25,7 +26,7 @@ void Goal::onContactBegin(const Contact& contact) {
 void Goal::onTriggerEnter(Collider& other) { touchedBy(other.object()); }
 
 void Goal::touchedBy(const SceneObject& other) {
-  if (other.tag() != "ShooterSign") return;
+  if (other.tag() != contract::tag::shooterBody) return;
   setActive(keepgoin_button, false);
   GameManager* manager = GameManager::singleton.get();
   if (manager == nullptr) return;

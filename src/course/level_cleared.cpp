@@ -1,5 +1,6 @@
 #include "course/level_cleared.h"
 
+#include "core/scene_contract.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/box_collider.h"
@@ -10,8 +11,7 @@ namespace topple {
 namespace {
 
 bool activeLevelHasBoxes(const Engine& engine) {
-  const SceneObject* level = engine.findWithTag("activelevel");
-  const SceneObject* boxes = level ? level->child(0) : nullptr;
+  const SceneObject* boxes = contract::activeLevelBoxes(engine);
   // Without an active level there is nothing to clear.
   return boxes == nullptr || boxes->childCount() > 0;
 }
@@ -25,7 +25,7 @@ void releaseFinishLine(SceneObject& finishLine) {
 }
 
 void makeBulletsTriggers(const Engine& engine) {
-  for (SceneObject* bullet : engine.findObjectsWithTag("ShooterBullet"))
+  for (SceneObject* bullet : engine.findObjectsWithTag(contract::tag::bullet))
     for (Collider* collider : bullet->getComponents<Collider>()) collider->setTrigger(true);
 }
 

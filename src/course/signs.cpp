@@ -1,6 +1,7 @@
 #include "course/signs.h"
 
 #include "core/game_manager.h"
+#include "core/scene_contract.h"
 #include "course/damage.h"
 #include "course/level_cleared.h"
 #include "platform/engine/component_registry.h"
@@ -33,14 +34,14 @@ void Signs::visitFields(FieldVisitor& v) {
 }
 
 void Signs::onCreate() {
-  const SceneObject* beforeStart = engine().findWithTag("beforestart");
-  bsl = beforeStart ? beforeStart->child(0) : nullptr;
-  finish_line = engine().findWithTag("finishline");
-  crashScreen = engine().findWithTag("crashScreen");
+  const SceneObject* beforeStart = engine().findWithTag(contract::tag::beforeStart);
+  bsl = beforeStart ? beforeStart->child(contract::preLevelPanelChild) : nullptr;
+  finish_line = engine().findWithTag(contract::tag::finishLine);
+  crashScreen = engine().findWithTag(contract::tag::crashScreen);
   crashScreenAnimator = componentOf<animation::Animator>(crashScreen);
-  BarFillProgressObject = engine().findWithTag("BarProgressFill");
+  BarFillProgressObject = engine().findWithTag(contract::tag::healthBar);
   BarFillProgress = componentOf<ui::Image>(BarFillProgressObject);
-  const SceneObject* bronze = object().find("Bronze");
+  const SceneObject* bronze = object().find(contract::particlesName);
   TheParticles = bronze ? bronze->getComponent<animation::ParticleEmitter>() : nullptr;
 }
 
@@ -49,12 +50,12 @@ void Signs::playCrashScreenAnim() { topple::playCrashScreenAnim({bsl, crashScree
 void Signs::onContactBegin(const Contact& contact) {
   SceneObject* other = contact.other;
   if (other == nullptr) return;
-  lale = splitTag(other->tag());
+  lale = contract::splitTag(other->tag());
   const GameManager* manager = GameManager::singleton.get();
   if (manager == nullptr || manager->GameEnded) return;
-  if (other->tag() == "block" || other->tag() == "Diamond") {
+  if (other->tag() == contract::tag::block || other->tag() == contract::tag::diamond) {
     removeWithBurst(*other, pickupBurst);
-  } else if (lale.front() == "Death") {
+  } else if (lale.front() == contract::boxTagPrefix) {
     applyDamage(engine(), lale.size() > 1 ? lale[1] : std::string(), {bsl, crashScreenAnimator, BarFillProgress});
     removeWithBurst(*other, hitBurst);
   }

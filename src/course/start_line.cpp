@@ -1,5 +1,6 @@
 #include "course/start_line.h"
 
+#include "core/scene_contract.h"
 #include "core/scene_helpers.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/field_visitor.h"
@@ -15,7 +16,7 @@ const ComponentRegistration<StartLine> registration("StartLine");
 void StartLine::visitFields(FieldVisitor& v) { v("temp_cubes", temp_cubes); }
 
 void StartLine::onTriggerEnter(Collider&) {
-  SceneObject* copy = childOf(temp_cubes, 0);
+  SceneObject* copy = childOf(temp_cubes, contract::pristineCopyChild);
   if (copy != nullptr && copy->activeSelf()) copy->setActive(false);
 }
 

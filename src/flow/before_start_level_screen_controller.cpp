@@ -7,7 +7,9 @@
 
 #include "core/game_manager.h"
 #include "core/save_load_cache.h"
+#include "core/scene_contract.h"
 #include "core/scene_helpers.h"
+#include "core/tab_to_start.h"
 #include "flow/level_changer.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
@@ -33,7 +35,6 @@ const auto registration = ComponentRegistration<Screen>("BeforeStartLevelScreenC
                               .operation("SetActiveHometoSkin", &Screen::SetActiveHometoSkin)
                               .operation("SetActiveSkintoHome", &Screen::SetActiveSkintoHome);
 
-constexpr float countdownSeconds = 10.0f;
 constexpr float dimmedAlpha = 0.5f;
 
 // What belongs to one shooter kind. Any kind but prism (0) and circle (1) is built as the cube.
@@ -58,17 +59,19 @@ KindAssets assetsOf(std::int32_t character) {
   }
 }
 
-// The damage text of the hit that ended play, as a fraction of full health. Text that is no
-// number gives nothing back, so the continue still resumes play.
-float damageFraction(const std::string& text) { return readNumber(text).value_or(0.0f) / 100.0f; }
-
 const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
+
+Fire* gunOfGameManager(const Engine& engine) {
+  const SceneObject* gameManager = engine.findWithTag(contract::tag::gameManager);
+  return gameManager ? gameManager->getComponent<Fire>() : nullptr;
+}
 
 }  // namespace
 
 void BeforeStartLevelScreenController::visitFields(FieldVisitor& v) {
   v("sc", sc);
   v("lc", lc);
+  v("tts", tts);
   v("character", character);
   v("keepgoin_button", keepgoin_button);
   v("counter_button", counter_button);
@@ -81,16 +84,53 @@ void BeforeStartLevelScreenController::visitFields(FieldVisitor& v) {
   v("BarFillProgress", BarFillProgress);
 }
 
+void BeforeStartLevelScreenController::onCreate() {
+  arm(gunOfGameManager(engine()));
+  registerWithTapToStart();
+}
+
+void BeforeStartLevelScreenController::arm(Fire* gun) {
+  FireController = gun;
+  if (gun == nullptr) return;
+  const Ref<BeforeStartLevelScreenController> self(this);
+  gun->follow({.aimMode = [self] { return self && self.get()->aim_ads; },
+               .kind = [self] { return self ? self.get()->character : -1; }});
+}
+
+void BeforeStartLevelScreenController::registerWithTapToStart() {
+  TabToStart* tapScreen = tts.get();
+  if (tapScreen == nullptr) return;
+  const Ref<BeforeStartLevelScreenController> self(this);
+  auto buildSavedKind = [self] {
+    if (auto* screen = self.get()) screen->SelectCharacther(true, gunOfGameManager(screen->engine()), "");
+  };
+  auto refillCountdown = [self] {
+    if (auto* screen = self.get()) screen->time = contract::countdownSeconds;
+  };
+  tapScreen->attach({.buildSavedKind = buildSavedKind, .refillCountdown = refillCountdown});
+}
+
+void BeforeStartLevelScreenController::registerRewards() {
+  GameManager* manager = GameManager::singleton.get();
+  if (manager == nullptr) return;
+  const Ref<BeforeStartLevelScreenController> self(this);
+  manager->addReward("aim", [self] {
+    if (auto* screen = self.get()) screen->get_ad_aim();
+  });
+  manager->addReward("con", [self] {
+    if (auto* screen = self.get()) screen->get_ad_con();
+  });
+}
+
 void BeforeStartLevelScreenController::onStart() {
   GameManager* manager = GameManager::singleton.get();
   if (manager != nullptr && manager->first_run) {
-    if (SceneObject* shown = object().child(0)) shown->setActive(true);
-    if (SceneObject* hidden = object().child(1)) hidden->setActive(false);
+    if (SceneObject* shown = object().child(contract::screenPanelsChild)) shown->setActive(true);
+    if (SceneObject* hidden = object().child(contract::screenIntroChild)) hidden->setActive(false);
   }
-  SceneObject* gameManager = engine().findWithTag("gamemanager");
-  FireController = gameManager ? gameManager->getComponent<Fire>() : nullptr;
+  registerRewards();
   if (manager != nullptr) manager->GameEnded = true;
-  time = countdownSeconds;
+  time = contract::countdownSeconds;
 }
 
 void BeforeStartLevelScreenController::onFrame() {
@@ -102,7 +142,7 @@ void BeforeStartLevelScreenController::onFrame() {
 Task BeforeStartLevelScreenController::countDown() {
   if (time > 0.0f) {
     // Halves round to the even neighbour.
-    setLabel(childOf(counter_button, 0), std::to_string(std::lrint(time)));
+    setLabel(childOf(counter_button, contract::counterLabelChild), std::to_string(std::lrint(time)));
     // Play is frozen after a crash: the countdown runs on real time.
     time -= engine().time().unscaledDeltaTime;
     co_await WaitUntil{[this] { return time <= 0.0f; }};
@@ -124,18 +164,20 @@ void BeforeStartLevelScreenController::get_ad_con() {
   setActive(bsl, false);
   GameManager* manager = GameManager::singleton.get();
   if (manager != nullptr) {
-    const float givenBack = damageFraction(manager->last_object_damage);
+    // Text that is no number gives nothing back, so the continue still resumes play.
+    const float givenBack = contract::damageFraction(manager->last_object_damage);
     manager->health += givenBack;
     if (ui::Image* bar = BarFillProgress.get()) bar->setFillAmount(bar->fillAmount() + givenBack);
     manager->GameEnded = false;
     manager->GameStarted = true;
   }
+  hideOutOfHealthPanel(engine());
   resumePlayClock(engine());
   if (ShooterController* follower = sc.get()) {
     for (const Ref<SceneObject>& gathered : follower->go)
       if (SceneObject* object = gathered.get()) engine().destroy(object);
   }
-  time = countdownSeconds;
+  time = contract::countdownSeconds;
   if (ShooterController* follower = sc.get()) follower->go.clear();
 }
 
@@ -159,8 +201,8 @@ void BeforeStartLevelScreenController::ButtonGo() {
 
 void BeforeStartLevelScreenController::restrt() {
   if (LevelChanger* changer = lc.get()) changer->sex(0, false);
-  if (SceneObject* screen = engine().findWithTag("beforestart"))
-    if (SceneObject* hint = screen->child(2)) hint->setActive(true);
+  if (SceneObject* screen = engine().findWithTag(contract::tag::beforeStart))
+    if (SceneObject* hint = screen->child(contract::screenHintChild)) hint->setActive(true);
   showPanelParts();
   setActive(bsl, false);
   setActive(aim_btn, true);
@@ -168,7 +210,7 @@ void BeforeStartLevelScreenController::restrt() {
 
 void BeforeStartLevelScreenController::SetActiveHometoSkin() {
   showPanelParts();
-  SceneObject* tabs = childOf(SkinsUI, 1);
+  SceneObject* tabs = childOf(SkinsUI, contract::kindTabsChild);
   SceneObject* tab = tabs ? tabs->child(character) : nullptr;
   if (auto* toggle = tab ? tab->getComponent<ui::Toggle>() : nullptr) toggle->setIsOn(true);
   setActive(SkinsUI, true);
@@ -182,8 +224,7 @@ void BeforeStartLevelScreenController::SetActiveSkintoHome() {
 
 // The parts a crash hides.
 void BeforeStartLevelScreenController::showPanelParts() {
-  setChildActive(bsl, 6, true);
-  setChildActive(bsl, 7, true);
+  for (int part : contract::crashHiddenParts) setChildActive(bsl, part, true);
 }
 
 void BeforeStartLevelScreenController::SelectCharacther(bool keepKind, Fire* fire, const std::string& kindText) {
@@ -193,7 +234,7 @@ void BeforeStartLevelScreenController::SelectCharacther(bool keepKind, Fire* fir
   } else if (const std::optional<std::int32_t> kind = readDecimal(kindText)) {
     character = *kind;
   }
-  if (fire != nullptr) FireController = fire;
+  if (fire != nullptr) arm(fire);
   if (!keepKind) character = character == 2 ? 0 : character + 1;
 
   RemoveShooterPrefab();
@@ -226,7 +267,7 @@ void BeforeStartLevelScreenController::buildKind() {
 }
 
 void BeforeStartLevelScreenController::RemoveShooterPrefab() {
-  for (const char* tag : {"ShooterSign", "ShooterBullet"}) {
+  for (const char* tag : {contract::tag::shooterBody, contract::tag::bullet}) {
     const std::vector<SceneObject*> found = engine().findObjectsWithTag(tag);
     RemoveShooterByTag.assign(found.begin(), found.end());
     for (SceneObject* object : found) engine().destroy(object);

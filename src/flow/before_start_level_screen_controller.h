@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/scene_contract.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
 
@@ -15,6 +16,7 @@ class Fire;
 class LevelChanger;
 class SceneObject;
 class ShooterController;
+class TabToStart;
 class Task;
 
 namespace ui {
@@ -28,22 +30,30 @@ class Image;
 // the chosen shooter kind (prism 0, circle 1, cube 2) from its templates, hands its bullet
 // template and body to the gun, and remembers the kind in the main save file.
 //
-// Scene contract: children 0 and 1 of its own object (shown and hidden at start-up); child 0 of
-// counter_button carries the countdown's text, keepgoin_button an image; bsl has at least eight
-// children (6 and 7 are hidden during a crash); child 1 of SkinsUI holds one toggle per kind.
+// It lies above the gun, the tap-to-start screen and the game manager, and registers with them
+// what they call on it: at creation its aim mode and kind with the gun of the object tagged
+// "gamemanager", and the kind building and countdown refill with `tts`; at start-up the "aim"
+// and "con" rewards with the game manager.
+//
+// Scene contract (core/scene_contract.h): children 0 and 1 of its own object (shown and hidden at
+// start-up); child 0 of counter_button carries the countdown's text, keepgoin_button an image;
+// bsl has at least eight children (6 and 7 are hidden during a crash); child 1 of SkinsUI holds
+// one toggle per kind.
 class BeforeStartLevelScreenController : public Component {
  private:
   // What the last tag search of RemoveShooterPrefab found.
   std::vector<Ref<SceneObject>> RemoveShooterByTag;
-  glm::vec3 ShooterStartPos{5.0f, 1.2f, 14.0f};
+  glm::vec3 ShooterStartPos = contract::shooterStartPosition;
   // Where the bullet template waits, out of play; the level changer spares objects here.
-  glm::vec3 bullet_pos{100.0f, 100.0f, 100.0f};
+  glm::vec3 bullet_pos = contract::parkingPoint;
   Ref<Fire> FireController;
 
  public:
   // The shooter follower, whose gathered course objects a continue removes.
   Ref<ShooterController> sc;
   Ref<LevelChanger> lc;
+  // The tap-to-start screen, which has this screen build the saved kind at its start-up.
+  Ref<TabToStart> tts;
   std::int32_t character = 0;
   Ref<SceneObject> keepgoin_button;
   Ref<SceneObject> counter_button;
@@ -96,10 +106,15 @@ class BeforeStartLevelScreenController : public Component {
   void set_scale(bool keepFactor);
 
   void visitFields(FieldVisitor& v) override;
+  void onCreate() override;
   void onStart() override;
   void onFrame() override;
 
  private:
+  // Has `gun` read this screen's aim mode and kind, and hand it the bodies it builds.
+  void arm(Fire* gun);
+  void registerWithTapToStart();
+  void registerRewards();
   void buildKind();
   // One frame's step of the continue countdown; it then waits until the countdown is over.
   Task countDown();

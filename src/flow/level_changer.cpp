@@ -7,6 +7,7 @@
 
 #include "core/game_manager.h"
 #include "core/save_load_cache.h"
+#include "core/scene_contract.h"
 #include "core/scene_helpers.h"
 #include "core/tab_to_start.h"
 #include "flow/before_start_level_screen_controller.h"
@@ -29,16 +30,13 @@ const auto registration = ComponentRegistration<LevelChanger>("LevelChanger")
                               .operation("FadeToLevel", &LevelChanger::FadeToLevel)
                               .operation("OnFadeComplete", &LevelChanger::OnFadeComplete);
 
-// Where the bullet template waits out of play: a bullet there is the template, not a loose one.
-constexpr glm::vec3 parkingPoint{100.0f, 100.0f, 100.0f};
 constexpr float finishLineSpeed = 20.0f;
-constexpr float countdownSeconds = 10.0f;
 constexpr glm::vec4 opaqueWhite{1.0f};
 
 bool approximatelyEqual(glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 1e-5f; }
 
 std::string withoutClones(std::string name) {
-  constexpr std::string_view clone = "(Clone)";
+  constexpr std::string_view clone = contract::cloneSuffix;
   for (auto at = name.find(clone); at != std::string::npos; at = name.find(clone, at)) name.erase(at, clone.size());
   return name;
 }
@@ -73,22 +71,30 @@ void LevelChanger::visitFields(FieldVisitor& v) {
   v("start_line", start_line);
   v("bsl", bsl);
   v("sc", sc);
+  v("control_line", control_line);
 }
 
 void LevelChanger::onStart() {
+  // The game manager lies below: it is told what a finished level asks of this changer.
+  if (GameManager* manager = GameManager::singleton.get()) {
+    const Ref<LevelChanger> self(this);
+    manager->whenLevelFinished([self] {
+      if (LevelChanger* changer = self.get()) changer->FadeToNextLevel();
+    });
+  }
   if (animation::Animator* fade = animator.get()) fade->setEnabled(false);
   finishline_vec = positionOf(finishline.get());
   maincam_vec = positionOf(maincam.get());
   sign_pos_vec = positionOf(sign_pos.get());
   karakter_vec = positionOf(karakter.get());
-  shooter_sign_vec = positionOf(engine().findWithTag("ShooterSign"));
+  shooter_sign_vec = positionOf(engine().findWithTag(contract::tag::shooterBody));
+  control_line_vec = positionOf(control_line.get());
 }
 
 void LevelChanger::onLateFrame() { slideFinishLine(); }
 
 void LevelChanger::slideFinishLine() {
-  const SceneObject* level = engine().findWithTag("activelevel");
-  const SceneObject* boxes = level ? level->child(0) : nullptr;
+  const SceneObject* boxes = contract::activeLevelBoxes(engine());
   SceneObject* line = finish_line.get();
   const SceneObject* target = start_line.get();
   if (boxes == nullptr || boxes->childCount() > 0 || line == nullptr || target == nullptr) return;
@@ -97,7 +103,7 @@ void LevelChanger::slideFinishLine() {
 }
 
 void LevelChanger::FadeToNextLevel() {
-  SceneObject* level = engine().findWithTag("activelevel");
+  SceneObject* level = contract::activeLevel(engine());
   g = level;
   FadeToLevel(level ? level->name() : std::string());
 }
@@ -106,89 +112,101 @@ void LevelChanger::FadeToLevel(const std::string&) {
   animation::Animator* fade = animator.get();
   if (fade == nullptr) return;
   fade->setEnabled(true);
-  fade->setTrigger("FadeOut");
+  fade->setTrigger(contract::fadeOutTrigger);
 }
 
 void LevelChanger::OnFadeComplete() { sex(1, false); }
 
 void LevelChanger::sex(std::int32_t flag, bool go) {
-  SceneObject* active = engine().findWithTag("activelevel");
+  const std::optional<std::int32_t> level = takeActiveLevel();
+  // Without an active level named by its index there is nothing to change.
+  if (!level) return;
+  if (flag == 0) replayLevel(*level, go);
+  if (onStagesLastLevel(*level, flag, go)) finishStage(*level, go);
+  else setUpLevel(*level + flag, go);
+}
+
+std::optional<std::int32_t> LevelChanger::takeActiveLevel() {
+  SceneObject* active = contract::activeLevel(engine());
   g = active;
   _name = active ? withoutClones(active->name()) : std::string();
   if (ShooterController* follower = sc.get()) follower->go.clear();
-  const std::optional<std::int32_t> index = readDecimal(_name);
-  SceneObject* container = levels.get();
-  // Without an active level named by its index there is nothing to change.
-  if (!index || container == nullptr) return;
-  const std::int32_t level = *index;
+  if (!levels) return std::nullopt;
+  return readDecimal(_name);
+}
 
-  const bool restart = flag == 0 && !go;
-  if (flag == 0) {
-    removeLooseBullets();
-    if (go) {
-      if (TabToStart* tapScreen = tts.get()) tapScreen->startgame();
-    } else {
-      swapInPristineCopy(level);
-    }
-  }
+void LevelChanger::replayLevel(std::int32_t level, bool go) {
+  removeLooseBullets();
+  if (!go) swapInPristineCopy(level);
+  else if (TabToStart* tapScreen = tts.get()) tapScreen->startgame();
+}
 
-  const int sceneIndex = engine().activeSceneIndex();
-  const bool lastStage = sceneIndex == engine().sceneCount() - 1;
+bool LevelChanger::onStagesLastLevel(std::int32_t level, std::int32_t flag, bool go) const {
   // A restart replaces the level in place and never leaves the stage. With its pristine copy
   // that already follows from the count (the old level still counts until the frame ends); the
-  // flag keeps a restart without a copy on its level too.
-  if (!restart && level == container->childCount() - 1) {
-    if (!lastStage && !go) {
-      SaveLoadCache::Save(SaveLoadCache::main, "current_level", 0);
-      SaveLoadCache::Save(SaveLoadCache::main, "current_stage", sceneIndex + 1);
-      engine().loadScene(sceneIndex + 1);
-      return;
-    }
-    if (go || !lastStage) return;
-    // The last level of the last stage is played again, as the pristine copy.
-    swapInPristineCopy(level);
-    courseReset();
-    activateLevel(level);
-    pauseForNextTap();
-    if (BeforeStartLevelScreenController* screen = bsl.get()) screen->aim_ads = false;
-    refillBar();
+  // test keeps a restart without a copy on its level too.
+  const bool restart = flag == 0 && !go;
+  return !restart && level == levels.get()->childCount() - 1;
+}
+
+void LevelChanger::finishStage(std::int32_t level, bool go) {
+  const int sceneIndex = engine().activeSceneIndex();
+  const bool lastStage = sceneIndex == engine().sceneCount() - 1;
+  if (go) return;
+  if (!lastStage) {
+    SaveLoadCache::Save(SaveLoadCache::main, "current_level", 0);
+    SaveLoadCache::Save(SaveLoadCache::main, "current_stage", sceneIndex + 1);
+    engine().loadScene(sceneIndex + 1);
     return;
   }
+  // The last level of the last stage is played again, as the pristine copy; the labels, the
+  // countdown and the saved level stay.
+  swapInPristineCopy(level);
+  courseReset();
+  activateLevel(level);
+  pauseForNextTap();
+  if (BeforeStartLevelScreenController* screen = bsl.get()) screen->aim_ads = false;
+  refillBar();
+}
 
-  const std::int32_t next = level + flag;
-  setLevelLabels(next + 1);
+void LevelChanger::setUpLevel(std::int32_t level, bool go) {
+  setLevelLabels(level + 1);
   // After the reset, so that a level that is g itself ends up tagged and active.
   courseReset();
-  activateLevel(next);
+  activateLevel(level);
   BeforeStartLevelScreenController* screen = bsl.get();
   if (!go) {
     pauseForNextTap();
-    if (screen != nullptr) {
-      screen->aim_ads = false;
-      SceneObject& screenObject = screen->object();
-      if (SceneObject* hint = screenObject.child(2)) hint->setActive(true);
-      SceneObject* panels = screenObject.child(0);
-      SceneObject* keepGoing = panels ? panels->child(2) : nullptr;
-      if (auto* image = keepGoing ? keepGoing->getComponent<ui::Image>() : nullptr) image->setColor(opaqueWhite);
-    }
+    freshenPreLevelScreen();
   }
-  if (screen != nullptr) screen->time = countdownSeconds;
+  if (screen != nullptr) screen->time = contract::countdownSeconds;
   refillBar();
-  SaveLoadCache::Save(SaveLoadCache::main, "current_level", next);
+  SaveLoadCache::Save(SaveLoadCache::main, "current_level", level);
+}
+
+void LevelChanger::freshenPreLevelScreen() {
+  BeforeStartLevelScreenController* screen = bsl.get();
+  if (screen == nullptr) return;
+  screen->aim_ads = false;
+  SceneObject& screenObject = screen->object();
+  if (SceneObject* hint = screenObject.child(contract::screenHintChild)) hint->setActive(true);
+  SceneObject* panels = screenObject.child(contract::screenPanelsChild);
+  SceneObject* keepGoing = panels ? panels->child(contract::keepGoingPanel) : nullptr;
+  if (auto* image = keepGoing ? keepGoing->getComponent<ui::Image>() : nullptr) image->setColor(opaqueWhite);
 }
 
 void LevelChanger::removeLooseBullets() {
-  const std::vector<SceneObject*> found = engine().findObjectsWithTag("ShooterBullet");
+  const std::vector<SceneObject*> found = engine().findObjectsWithTag(contract::tag::bullet);
   RemoveShooterByTag.assign(found.begin(), found.end());
   // The parked template and tagged objects under a parent (the aiming markers) stay.
   for (SceneObject* bullet : found)
-    if (bullet->parent() == nullptr && !approximatelyEqual(bullet->position(), parkingPoint))
+    if (bullet->parent() == nullptr && !approximatelyEqual(bullet->position(), contract::parkingPoint))
       engine().destroy(bullet);
 }
 
 void LevelChanger::swapInPristineCopy(std::int32_t level) {
   SceneObject* container = levels.get();
-  SceneObject* copy = childOf(temp_cubes, 0);
+  SceneObject* copy = childOf(temp_cubes, contract::pristineCopyChild);
   if (container == nullptr || copy == nullptr) return;
   if (SceneObject* old = container->child(level)) engine().destroy(old);
   copy->setActive(false);
@@ -204,7 +222,8 @@ void LevelChanger::courseReset() {
   moveTo(maincam.get(), maincam_vec);
   moveTo(sign_pos.get(), sign_pos_vec);
   moveTo(karakter.get(), karakter_vec);
-  moveTo(engine().findWithTag("ShooterSign"), shooter_sign_vec);
+  moveTo(engine().findWithTag(contract::tag::shooterBody), shooter_sign_vec);
+  moveTo(control_line.get(), control_line_vec);
 
   // The last box's fall turned the finish line into a falling solid; it waits as a still
   // trigger again.
@@ -216,10 +235,10 @@ void LevelChanger::courseReset() {
     }
   }
   if (SceneObject* finished = g.get()) {
-    finished->setTag("Untagged");
+    finished->setTag(contract::tag::untagged);
     finished->setActive(false);
   }
-  SceneObject* bullet = engine().findWithTag("ShooterBullet");
+  SceneObject* bullet = engine().findWithTag(contract::tag::bullet);
   if (auto* collider = bullet ? bullet->getComponent<MeshCollider>() : nullptr) collider->setTrigger(false);
 }
 
@@ -227,7 +246,7 @@ void LevelChanger::activateLevel(std::int32_t level) {
   SceneObject* container = levels.get();
   SceneObject* target = container ? container->child(level) : nullptr;
   if (target == nullptr) return;
-  target->setTag("activelevel");
+  target->setTag(contract::tag::activeLevel);
   target->setActive(true);
 }
 
@@ -235,8 +254,8 @@ void LevelChanger::pauseForNextTap() {
   if (GameManager* manager = GameManager::singleton.get()) manager->GameEnded = true;
   if (TabToStart* tapScreen = tts.get()) tapScreen->object().setActive(true);
   engine().time().timeScale = 0.0f;
-  if (SceneObject* muzzle = sign_pos.get(); muzzle != nullptr && muzzle->childCount() >= 2)
-    engine().destroy(muzzle->child(1));
+  if (SceneObject* muzzle = sign_pos.get(); muzzle != nullptr && muzzle->childCount() > contract::aimingRigChild)
+    engine().destroy(muzzle->child(contract::aimingRigChild));
   if (SceneObject* button = aim_btn.get()) {
     button->setActive(true);
     if (auto* image = button->getComponent<ui::Image>()) image->setColor(opaqueWhite);
@@ -246,7 +265,8 @@ void LevelChanger::pauseForNextTap() {
 
 void LevelChanger::refillBar() {
   if (ui::Image* bar = img.get()) bar->setFillAmount(1.0f);
-  if (SceneObject* shooter = engine().findWithTag("ShooterSign")) shooter->setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  if (SceneObject* shooter = engine().findWithTag(contract::tag::shooterBody))
+    shooter->setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 void LevelChanger::setLevelLabels(std::int32_t shownNumber) {

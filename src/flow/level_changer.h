@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ class LevelChanger : public Component {
   glm::vec3 sign_pos_vec{0.0f};
   glm::vec3 karakter_vec{0.0f};
   glm::vec3 shooter_sign_vec{0.0f};
+  glm::vec3 control_line_vec{0.0f};
   // g's name without any "(Clone)": the level index in decimal.
   std::string _name;
 
@@ -71,6 +73,9 @@ class LevelChanger : public Component {
   Ref<SceneObject> start_line;
   Ref<BeforeStartLevelScreenController> bsl;
   Ref<ShooterController> sc;
+  // The control line trails the muzzle at a bounded speed: a reset places it with the muzzle, or
+  // it would walk back through the new attempt's boxes.
+  Ref<SceneObject> control_line;
 
   // Changes level by `flag` (1 the next, 0 the same one). Unless `go`, play then waits behind
   // the tap-to-start screen; `go` (only with 0) starts the level at once.
@@ -85,11 +90,19 @@ class LevelChanger : public Component {
   void onLateFrame() override;
 
  private:
+  // The steps of sex, in order.
+  std::optional<std::int32_t> takeActiveLevel();
+  void replayLevel(std::int32_t level, bool go);
+  bool onStagesLastLevel(std::int32_t level, std::int32_t flag, bool go) const;
+  void finishStage(std::int32_t level, bool go);
+  void setUpLevel(std::int32_t level, bool go);
+
   void removeLooseBullets();
   void swapInPristineCopy(std::int32_t level);
   void courseReset();
   void activateLevel(std::int32_t level);
   void pauseForNextTap();
+  void freshenPreLevelScreen();
   void refillBar();
   void setLevelLabels(std::int32_t shownNumber);
   void slideFinishLine();

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/scene_contract.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_visitor.h"
@@ -11,9 +12,6 @@ namespace topple {
 namespace {
 
 const ComponentRegistration<Bullets> registration("Bullets");
-
-// Where shooter selection parks the bullet template; compared exactly, as it is set exactly.
-constexpr glm::vec3 parkingPoint{100.0f, 100.0f, 100.0f};
 
 }  // namespace
 
@@ -36,7 +34,9 @@ void Bullets::onBecameInvisible() {
 
 bool Bullets::isParkedOrOwned() const {
   const SceneObject* parent = object().parent();
-  return object().position() == parkingPoint || parent == nullptr || parent->name() == "temp_aim";
+  // The parking point compares exactly, as shooter selection sets it exactly.
+  return object().position() == contract::parkingPoint || parent == nullptr ||
+         parent->name() == contract::aimingRigName;
 }
 
 }  // namespace topple

@@ -1,5 +1,6 @@
 #include "shooting/emit_particles.h"
 
+#include "core/scene_contract.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/field_visitor.h"
 #include "platform/engine/log.h"
@@ -16,9 +17,11 @@ const auto registration =
 void EmitParticles::visitFields(FieldVisitor& v) { v("TheParticles", TheParticles); }
 
 void EmitParticles::onStart() {
-  const SceneObject* bronze = object().find("Bronze");
+  const SceneObject* bronze = object().find(contract::particlesName);
   TheParticles = bronze != nullptr ? bronze->getComponent<animation::ParticleEmitter>() : nullptr;
-  if (!TheParticles) log::warning("EmitParticles on " + object().path() + ": no particle emitter attached to \"Bronze\"");
+  if (!TheParticles)
+    log::warning("EmitParticles on " + object().path() + ": no particle emitter attached to \"" +
+                 contract::particlesName + "\"");
 }
 
 void EmitParticles::EmitSomeParticles() {

@@ -8,7 +8,7 @@
 
 #include "core/game_manager.h"
 #include "core/save_load_cache.h"
-#include "flow/before_start_level_screen_controller.h"
+#include "core/scene_contract.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_visitor.h"
@@ -27,7 +27,6 @@ namespace {
 const ComponentRegistration<Fire> registration("Fire");
 
 constexpr glm::vec3 vertical{0.0f, 1.0f, 0.0f};
-constexpr glm::vec3 unitForward{0.0f, 0.0f, 1.0f};
 constexpr float markerSpacing = 2.0f;
 constexpr float markerScale = 0.3f;
 // The cone around the course: a rig outside [coneLow, coneHigh] degrees from the right axis is
@@ -58,7 +57,6 @@ const SaveLoadCache::File* boostFileOf(std::int32_t character) {
 void Fire::visitFields(FieldVisitor& v) {
   v("FIRE", FIRE);
   v("FIRE_POINT", FIRE_POINT);
-  v("bsl", bsl);
   v("t", t);
   v("angle", angle);
   v("recoilForce", recoilForce);
@@ -81,14 +79,14 @@ void Fire::onStart() {
 
 void Fire::aim() {
   if (!aimMode() || levelInPlay()) return;
-  SceneObject* muzzle = engine().findWithTag("sign_pos");
+  SceneObject* muzzle = engine().findWithTag(contract::tag::muzzle);
   if (muzzle == nullptr || !TrajectoryPointPrefeb || numOfTrajectoryPoints < 1) return;
-  // The muzzle's own child is index 0, so an earlier rig is index 1. Rigs replaced earlier in
-  // this frame still count as children until its end: they go too, leaving one rig.
-  for (int i = 1; i < muzzle->childCount(); ++i) engine().destroy(muzzle->child(i));
+  // The muzzle's own child comes first, so an earlier rig is the next one. Rigs replaced earlier
+  // in this frame still count as children until its end: they go too, leaving one rig.
+  for (int i = contract::aimingRigChild; i < muzzle->childCount(); ++i) engine().destroy(muzzle->child(i));
 
   ss = muzzle->position();
-  SceneObject* rig = engine().createObject("temp_aim");
+  SceneObject* rig = engine().createObject(contract::aimingRigName);
   rig->setPosition(ss);
   temp_aim = rig;
   for (int i = 0; i < numOfTrajectoryPoints; ++i) makeMarker(*rig, i);
@@ -136,8 +134,7 @@ void Fire::clampToCone(SceneObject& rig, bool inPlay) {
 // ---------------------------------------------------------------- firing
 
 void Fire::speed_speedrange() {
-  const BeforeStartLevelScreenController* screen = bsl.get();
-  if (const SaveLoadCache::File* file = screen ? boostFileOf(screen->character) : nullptr) {
+  if (const SaveLoadCache::File* file = selection_.kind ? boostFileOf(selection_.kind()) : nullptr) {
     speed_range = SaveLoadCache::firstElement(*file, "speed_range");
     speed = SaveLoadCache::firstElement(*file, "speed");
   }
@@ -156,13 +153,14 @@ void Fire::onFrame() {
 
   const input::Input* input = touches();
   if (input == nullptr || !triggerHeld(*input) || t < speed_range || !levelInPlay()) return;
+  // Without its muzzle, its template or, in aim mode, its rig the gun does nothing, kick included.
+  SceneObject* muzzle = engine().findWithTag(contract::tag::muzzle);
+  SceneObject* bullet = FIRE.get();
+  if (muzzle == nullptr || bullet == nullptr || (aimMode() && !temp_aim)) return;
   shiftLead(-recoilForce);
   // A touch that points at nothing costs the kick and leaves the timer running, so the next
   // frame tries again.
   if (!castThrough(input->touch(0))) return;
-  SceneObject* muzzle = engine().findWithTag("sign_pos");
-  SceneObject* bullet = FIRE.get();
-  if (muzzle == nullptr || bullet == nullptr || (aimMode() && !temp_aim)) return;
   shoot(*muzzle, *bullet);
   tekGiris = true;
   t = 0.0f;
@@ -189,8 +187,8 @@ void Fire::shoot(SceneObject& muzzle, SceneObject& bullet) {
   makeLaterBulletsPassThrough();
 
   glm::vec3 velocity;
-  if (aimMode()) {
-    velocity = temp_aim.get()->forward() * speed * speedFactor;
+  if (const SceneObject* rig = aimMode() ? temp_aim.get() : nullptr) {
+    velocity = rig->forward() * speed * speedFactor;
   } else {
     angle = angleToRight(ray.direction);
     // The horizontal part is not renormalised: a touch low on the screen gives a slower shot.
@@ -204,18 +202,15 @@ void Fire::shoot(SceneObject& muzzle, SceneObject& bullet) {
 }
 
 void Fire::makeLaterBulletsPassThrough() {
-  SceneObject* level = engine().findWithTag("activelevel");
-  SceneObject* boxes = level ? level->child(0) : nullptr;
-  if (boxes == nullptr || boxes->childCount() > 0) return;
-  if (auto* collider = FIRE.get()->getComponent<Collider>()) collider->setTrigger(true);
+  const SceneObject* boxes = contract::activeLevelBoxes(engine());
+  SceneObject* bullet = FIRE.get();
+  if (boxes == nullptr || boxes->childCount() > 0 || bullet == nullptr) return;
+  if (auto* collider = bullet->getComponent<Collider>()) collider->setTrigger(true);
 }
 
 // ---------------------------------------------------------------- shared
 
-bool Fire::aimMode() const {
-  const BeforeStartLevelScreenController* screen = bsl.get();
-  return screen != nullptr && screen->aim_ads;
-}
+bool Fire::aimMode() const { return selection_.aimMode && selection_.aimMode(); }
 
 const input::Input* Fire::touches() const { return engine().system<input::Input>(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include <glm/glm.hpp>
@@ -11,7 +12,6 @@
 
 namespace topple {
 
-class BeforeStartLevelScreenController;
 class Rigidbody;
 class SceneObject;
 class ShooterController;
@@ -27,13 +27,22 @@ struct Touch;
 // shows the line of fire, a horizontal drag turns it within about 45 degrees of the course and
 // a held finger fires along it again and again. Every attempted shot pulls the shooter body
 // back toward the camera for a moment (recoil).
+//
+// The pre-level screen lies above the gun and registers at its creation what the gun reads of
+// it: whether aim mode is granted, and the selected shooter kind. Without it the gun is in tap
+// mode and loads no shot stats.
 class Fire : public Component {
  public:
+  struct Selection {
+    std::function<bool()> aimMode;
+    std::function<std::int32_t()> kind;
+  };
+  void follow(Selection selection) { selection_ = std::move(selection); }
+
   // The parked bullet template of the selected kind; every shot clones it.
   Ref<SceneObject> FIRE;
   // The shooter body of the selected kind, carrying its ShooterController.
   Ref<SceneObject> FIRE_POINT;
-  Ref<BeforeStartLevelScreenController> bsl;
   // The bullet fired last.
   Ref<Rigidbody> rb;
   // Shot timer: grows by one physics step length per rendered frame.
@@ -84,6 +93,8 @@ class Fire : public Component {
   std::optional<RaycastHit> castThrough(const input::Touch& touch);
   // Unsigned, in degrees, to this object's right axis.
   float angleToRight(glm::vec3 direction) const;
+
+  Selection selection_;
 };
 
 }  // namespace topple

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/scene_contract.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/field_visitor.h"
 #include "platform/engine/scene_object.h"
@@ -16,8 +17,9 @@ namespace {
 const ComponentRegistration<ShooterController> registration("ShooterController");
 
 // The shooter's own parts, course markers and scenery: meeting them is no encounter to record.
-constexpr std::array<std::string_view, 8> ignoredTags = {"karakter",   "sign_pos",  "ShooterSign", "ShooterBullet",
-                                                         "finishline", "startline", "Untagged",    "unbox"};
+constexpr std::array<std::string_view, 8> ignoredTags = {
+    contract::tag::karakter,   contract::tag::muzzle,    contract::tag::shooterBody, contract::tag::bullet,
+    contract::tag::finishLine, contract::tag::startLine, contract::tag::untagged,    contract::tag::unbox};
 
 bool isIgnored(const std::string& tag) {
   return std::find(ignoredTags.begin(), ignoredTags.end(), tag) != ignoredTags.end();

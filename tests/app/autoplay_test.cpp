@@ -34,10 +34,10 @@ constexpr double boundSeconds = 180.0;
 
 class AutoplayTest : public ::testing::Test {
  protected:
-  std::unique_ptr<Game> play(int frames) {
+  std::unique_ptr<Game> play(int frames, const std::string& options = "") {
     auto game = std::make_unique<Game>();
     const auto run = runTopple("run --headless --autoplay --seed 3 --frames " + std::to_string(frames) +
-                                   " --data-dir " + game->data.path().string(),
+                                   " --data-dir " + game->data.path().string() + " " + options,
                                scratch);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::regex line(R"(level stage=(\d+) level=(\d+) seconds=([\d.]+) shots=(\d+) coins=(\d+) crashes=(\d+))");
@@ -68,6 +68,17 @@ class AutoplayTest : public ::testing::Test {
 
   TempFolder scratch;
 };
+
+// Every crash is restarted: the levels must be winnable without a continue.
+TEST_F(AutoplayTest, APlayerWhoWatchesNoVideoFinishesEveryLevelOfBothStages) {
+  auto game = play(30000, "--no-videos");
+  ASSERT_GE(game->levels.size(), 6u);
+  const std::pair<int, int> order[] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}};
+  for (std::size_t i = 0; i < std::size(order); ++i) {
+    EXPECT_EQ(game->levels[i].stage, order[i].first) << i;
+    EXPECT_EQ(game->levels[i].level, order[i].second) << i;
+  }
+}
 
 TEST_F(AutoplayTest, FinishesEveryLevelOfEveryStageAndThenReplaysTheLastOne) {
   auto game = play(wholeGameFrames);

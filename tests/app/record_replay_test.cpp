@@ -37,7 +37,9 @@ nlohmann::json savedCounts(const std::filesystem::path& file) {
 TEST(RecordReplayTest, ARecordedSessionReplaysHeadlessToTheSameDump) {
   TempFolder recordingData, replayData, scratch;
   const auto recording = scratch / "session.txt";
-  constexpr std::int64_t frames = 4000;
+  // Long enough for the third start's interstitial, whatever the levels' difficulty.
+  constexpr std::int64_t frameLimit = 30000;
+  std::int64_t frames = 0;
 
   nlohmann::json recorded;
   {
@@ -56,12 +58,15 @@ TEST(RecordReplayTest, ARecordedSessionReplaysHeadlessToTheSameDump) {
     options.advertsOnScreen = true;
     app::GameSession session(std::move(options));
     player->watch(session.engine());
-    for (std::int64_t frame = 1; frame <= frames; ++frame) {
-      step = unevenStep(frame);
-      session.engine().runFrame(step);
-    }
     // The third start's interstitial waits for a close the autoplayer does not make; only a replay
     // with the overlay's rules ends up here too.
+    const auto interstitialUp = [&] {
+      return session.engine().system<ads::AdOverlay>()->showing() == ads::AdKind::Interstitial;
+    };
+    while (frames < frameLimit && !interstitialUp()) {
+      step = unevenStep(++frames);
+      session.engine().runFrame(step);
+    }
     ASSERT_EQ(session.engine().system<ads::AdOverlay>()->showing(), ads::AdKind::Interstitial);
     session.quit();
     recorderSeen->finish();
@@ -74,7 +79,7 @@ TEST(RecordReplayTest, ARecordedSessionReplaysHeadlessToTheSameDump) {
                                     recording.string() + " --dump " + dumpFile.string(),
                                 scratch);
   ASSERT_EQ(replay.exitCode, 0) << replay.err;
-  EXPECT_NE(replay.out.find("ran 4000 frames"), std::string::npos) << replay.out;
+  EXPECT_NE(replay.out.find("ran " + std::to_string(frames) + " frames"), std::string::npos) << replay.out;
   EXPECT_EQ(nlohmann::json::parse(readFile(dumpFile)), recorded);
   EXPECT_EQ(savedCounts(replayData / "main.kvs"), savedCounts(recordingData / "main.kvs"));
 }

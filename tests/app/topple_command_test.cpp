@@ -2,8 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "support/temp_folder.h"
 #include "support/topple_command.h"
@@ -135,7 +137,8 @@ TEST_F(ToppleCommandTest, BadArgumentsPrintUsageAndExitWithTwo) {
                                  "run --headless --no-such-option", "run --headless --tap 0:5:5",
                                  "run --headless --hold 9-3:10:10", "run --headless --tap 3:5000:5",
                                  "run --headless --input /no/such/script", "run --headless --window 5x --frames 1",
-                                 "play --window 0x960", "run --headless --frames 0 --screenshot none.png"}) {
+                                 "play --window 0x960", "run --headless --frames 0 --screenshot none.png",
+                                 "run --headless --no-videos"}) {
     const Outcome o = topple(args + " --data-dir " + data.path().string());
     EXPECT_EQ(o.exitCode, 2) << args << "\n" << o.out << o.err;
     EXPECT_FALSE(o.err.empty()) << args;
@@ -156,6 +159,9 @@ TEST_F(ToppleCommandTest, CheckPassesOnTheRealContentAndNamesEachFaultOfBrokenCo
   for (auto& object : first["objects"])
     if (object["name"] == "Muzzle") object.erase("children");
   writeFile(assets / "scenes/stage0.json", first.dump(2));
+  auto tags = nlohmann::json::parse(readFile(assets / "tags.json"));
+  tags["tags"].erase(std::find(tags["tags"].begin(), tags["tags"].end(), "SELECTED"));
+  writeFile(assets / "tags.json", tags.dump(2));
   auto ads = nlohmann::json::parse(readFile(assets / "ads.json"));
   ads["simulation"]["failureRate"] = 2;
   writeFile(assets / "ads.json", ads.dump(2));
@@ -165,6 +171,7 @@ TEST_F(ToppleCommandTest, CheckPassesOnTheRealContentAndNamesEachFaultOfBrokenCo
   EXPECT_THAT(broken.out, HasSubstr("scenes/stage1.json: /objects/1/components/0/health: expected a number"));
   EXPECT_THAT(broken.out, HasSubstr("scenes/stage1.json: /objects/1/components/0/bsl: dangling reference"));
   EXPECT_THAT(broken.out, HasSubstr("ads.json: /simulation/failureRate"));
+  EXPECT_THAT(broken.out, HasSubstr("tags.json: /tags: the game's tag \"SELECTED\" is not declared"));
   EXPECT_THAT(broken.out, HasSubstr("scenes/stage0.json: /: the muzzle \"Muzzle\" needs exactly one child"));
 
   const Outcome refused = topple("run --headless --frames 1 --assets " + assets.string() + " --data-dir " +

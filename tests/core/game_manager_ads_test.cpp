@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "core/game_manager.h"
-#include "core/game_scene_fixture.h"
 #include "flow/before_start_level_screen_controller.h"
 #include "platform/ads/ad_service.h"
+#include "platform/engine/component_registry.h"
+#include "support/game_scene.h"
 
 namespace topple {
 namespace {
@@ -16,7 +17,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ads::AdKind;
 using State = ads::SimulatedAdNetwork::State;
-using testing_support::GameScenes;
 using testing_support::saveBeforeStart;
 using testing_support::TempFolder;
 
@@ -47,12 +47,16 @@ const char* const unpaidPageWords[] = {"skin", "coin", "diamond"};
 
 class GameManagerAdsTest : public ::testing::Test {
  protected:
-  // An engine with the ad service, its ids "app-x", "inter-x" and "video-x", showing stage 0.
+  // An engine with the ad service, its ids "app-x", "inter-x" and "video-x", showing stage 0
+  // with the pre-level screen, which pays for the "aim" and "con" videos.
   GameManager& open(ads::SimulationSettings simulation, int scenes = 1) {
     engine = std::make_unique<Engine>(EngineSettings{folder.path(), 1});
     service = &engine->addSystem(
         std::make_unique<ads::AdService>(ads::AdSettings{{"app-x", "inter-x", "video-x"}, simulation}));
-    engine->setContent(std::make_unique<GameScenes>(scenes, 2));
+    auto owned = std::make_unique<testing_support::GameContent>(
+        scenes, testing_support::SceneParts{.levels = 2, .gun = false, .course = false, .shooterTemplates = false});
+    content = owned.get();
+    engine->setContent(std::move(owned));
     engine->openScene(0);
     return manager();
   }
@@ -67,6 +71,7 @@ class GameManagerAdsTest : public ::testing::Test {
 
   TempFolder folder;
   std::unique_ptr<Engine> engine;
+  testing_support::GameContent* content = nullptr;
   ads::AdService* service = nullptr;
 };
 
@@ -156,29 +161,21 @@ TEST_F(GameManagerAdsTest, ARequestShowsAReadyVideoForThePageElseOnlyAsksForALoa
   EXPECT_EQ(gm.ad_page, "aim");
 }
 
-TEST_F(GameManagerAdsTest, OnlyAimAndConArePaidYetAndThePageMustMatchExactlyInTableOrder) {
-  for (const char* word : unpaidPageWords)
-    EXPECT_EQ(GameManager::rewardTargetFor(word, GameManager::rewardTable()), nullptr) << word;
-  EXPECT_EQ(GameManager::rewardTargetFor("", GameManager::rewardTable()), nullptr);
-  for (const char* word : {"aim", "con"})
-    EXPECT_NE(GameManager::rewardTargetFor(word, GameManager::rewardTable()), nullptr) << word;
-
-  static std::string paid;
-  using Entry = GameManager::RewardEntry;
-  const Entry table[] = {
-      {"skin", [](GameManager&) { paid = "skin"; }},
-      {"coin", [](GameManager&) { paid = "first coin"; }},
-      {"coin", [](GameManager&) { paid = "second coin"; }},
-  };
+TEST_F(GameManagerAdsTest, AWatchedVideoPaysTheFirstRewardAddedForExactlyItsPage) {
   GameManager& gm = open({});
-  auto pay = [&](std::string_view page) {
+  std::string paid;
+  gm.addReward("skin", [&paid] { paid = "skin"; });
+  gm.addReward("coin", [&paid] { paid = "first coin"; });
+  gm.addReward("coin", [&paid] { paid = "second coin"; });
+  auto pay = [&](const std::string& page) {
     paid.clear();
-    if (auto target = GameManager::rewardTargetFor(page, table)) target(gm);
+    gm.ad_page = page;
+    gm.onRewardedVideoEvent(std::string(ads::AdClient::rewardedEvent), "");
     return paid;
   };
   EXPECT_EQ(pay("coin"), "first coin");
   EXPECT_EQ(pay("skin"), "skin");
-  for (std::string_view other : {"", "Coin", "coin ", "co", "diamond"}) EXPECT_EQ(pay(other), "") << other;
+  for (const char* other : {"", "Coin", "coin ", "co", "diamond"}) EXPECT_EQ(pay(other), "") << other;
 }
 
 TEST_F(GameManagerAdsTest, AWatchedVideoForAnUnpaidPageWordChangesNothing) {
@@ -198,8 +195,7 @@ TEST_F(GameManagerAdsTest, AWatchedVideoForAnUnpaidPageWordChangesNothing) {
 
 TEST_F(GameManagerAdsTest, WatchedAimAndConVideosReachThePreLevelScreen) {
   GameManager& gm = open({});
-  auto* screen = engine->createObject("BeforeStart")->addComponent<BeforeStartLevelScreenController>();
-  gm.bbb = screen;
+  BeforeStartLevelScreenController* screen = content->scene().screen;
   engine->runFrame(1.0f / 60);
   const std::string rewarded(ads::AdClient::rewardedEvent);
 

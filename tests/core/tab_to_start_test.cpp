@@ -36,33 +36,20 @@ class RecordingClient final : public ads::AdClient {
   void showRewardedVideo() override { calls.push_back("showRewardedVideo"); }
 };
 
-// The tap-to-start screen with the pre-level screen's layout (child 0 holding six panels, child
-// 2 a hint), a level container with two levels, and the game waiting behind the screen.
+// The scene's tap-to-start screen over a stage of two levels, the crash controls of the
+// pre-level panel up and its menu down, and the game waiting behind the screen.
 class TabToStartTest : public ShootingTest {
  protected:
   TabToStartTest() : ShootingTest(2) {
-    addShooterTemplates();
-    SceneObject& screenObject = screen->object();
-    panels = engine.createObject("Panels", &screenObject);
-    for (int i = 0; i < 6; ++i) engine.createObject("Panel " + std::to_string(i), panels)->setActive(i < 3);
-    engine.createObject("Counter", &screenObject);
-    hint = engine.createObject("Hint", &screenObject);
-
-    levels = engine.createObject("Levels");
-    for (const char* name : {"0", "1"}) {
-      SceneObject* level = engine.createObject(name, levels);
-      engine.createObject("Box", engine.createObject("Boxes", level));
-    }
-    levels->child(0)->setTag("activelevel");
-    levels->child(1)->setActive(false);
-
-    tapScreen = engine.createObject("TapToStart");
-    tab = tapScreen->addComponent<TabToStart>();
-    tab->bsl = screen;
-    tab->_bsl = menu = inactiveObject("Menu");
-    tab->Button_Character = characterButton = inactiveObject("CharacterButton");
-    tab->temp_cubes = tempCubes = engine.createObject("TempCubes");
-    tab->aim_btn = aimButton = engine.createObject("AimButton");
+    panels = scene().panel;
+    for (int i = 0; i < 6; ++i) panels->child(i)->setActive(i < 3);
+    hint = scene().hint;
+    levels = scene().levels;
+    tapScreen = &tab->object();
+    menu = tab->_bsl.get();
+    characterButton = tab->Button_Character.get();
+    characterButton->setActive(false);
+    tempCubes = scene().tempCubes;
 
     manager->interstitialID = "inter-x";
     manager->ad = client = std::make_shared<RecordingClient>();
@@ -71,12 +58,7 @@ class TabToStartTest : public ShootingTest {
     engine.time().timeScale = 0.0f;
     SaveLoadCache::Save(SaveLoadCache::main, "current_object", 2);  // a cube player from an earlier session
     frames(1);
-  }
-
-  SceneObject* inactiveObject(const std::string& name) {
-    SceneObject* o = engine.createObject(name);
-    o->setActive(false);
-    return o;
+    menu->setActive(false);  // the pre-level panel that start-up showed is away
   }
 
   void makeActive(int levelIndex) {
@@ -90,16 +72,13 @@ class TabToStartTest : public ShootingTest {
   SceneObject* hint = nullptr;
   SceneObject* levels = nullptr;
   SceneObject* tapScreen = nullptr;
-  TabToStart* tab = nullptr;
   SceneObject* menu = nullptr;
   SceneObject* characterButton = nullptr;
   SceneObject* tempCubes = nullptr;
-  SceneObject* aimButton = nullptr;
   std::shared_ptr<RecordingClient> client;
 };
 
-TEST_F(TabToStartTest, StartUpFindsTheGunAndBuildsTheSavedKind) {
-  EXPECT_EQ(tab->FireController.get(), fire);
+TEST_F(TabToStartTest, StartUpHasThePreLevelScreenBuildTheSavedKindForTheGun) {
   EXPECT_EQ(screen->character, 2);
   ASSERT_TRUE(fire->FIRE_POINT);
   EXPECT_EQ(fire->FIRE_POINT.get()->name(), "CubeSign(Clone)");

@@ -9,24 +9,15 @@
 namespace topple::coursetest {
 namespace {
 
-// The control line 5 behind the muzzle, with the scene's screens and the health bar.
+// The scene's control line, with the muzzle at the origin and the line 5 behind it.
 class ControlLineTest : public CourseTest {
  protected:
-  ControlLineTest() {
-    muzzle = engine.createObject("Muzzle");
-    muzzle->setTag("sign_pos");
-    lineObject = engine.createObject("ControlLine");
+  ControlLineTest() : CourseTest({.gun = false, .controlLine = true, .shooterTemplates = false}) {
+    muzzle = scene().muzzle;
+    muzzle->setLocalPosition(glm::vec3(0.0f));
+    lineObject = scene().controlLineObject;
     lineObject->setLocalPosition({1.0f, 2.0f, -5.0f});
-    lineObject->setLocalScale({20.0f, 4.0f, 0.5f});
-    lineObject->addComponent<BoxCollider>();
-    lineObject->addComponent<Rigidbody>()->setKinematic(true);
-    line = lineObject->addComponent<ControlLine>();
-    line->crashScreen = crashScreen;
-    line->onCreate();  // as a scene file sets the fields before creation
-    line->BarFillProgress = healthBar;
-    line->finish_line = finishLine;
-    line->bsl = preLevelScreen;
-    line->sign_pos = muzzle;
+    line = scene().controlLine;
   }
 
   SceneObject* muzzle = nullptr;
@@ -61,12 +52,17 @@ TEST_F(ControlLineTest, AHitLowersHealthByTheTaggedPercentAndRemovesTheBox) {
     bool removed;
   };
   const std::vector<Case> cases = {
-      {"Death_25", false, 0.75f, true, "25", true},
-      {"Death_25", true, 0.75f, false, "25", true},
-      {"Death_0", false, 1.0f, false, "0", true},
-      {"Death_x", false, 1.0f, false, "x", true},
-      {"Diamond", false, 1.0f, false, "unset", true},
-      {"block", false, 1.0f, false, "unset", false},
+      {.tag = "Death_25", .preLevelShown = false, .health = 0.75f, .crash = true, .lastDamage = "25", .removed = true},
+      {.tag = "Death_25", .preLevelShown = true, .health = 0.75f, .crash = false, .lastDamage = "25", .removed = true},
+      {.tag = "Death_0", .preLevelShown = false, .health = 1.0f, .crash = false, .lastDamage = "0", .removed = true},
+      {.tag = "Death_x", .preLevelShown = false, .health = 1.0f, .crash = false, .lastDamage = "x", .removed = true},
+      {.tag = "Diamond",
+       .preLevelShown = false,
+       .health = 1.0f,
+       .crash = false,
+       .lastDamage = "unset",
+       .removed = true},
+      {.tag = "block", .preLevelShown = false, .health = 1.0f, .crash = false, .lastDamage = "unset", .removed = false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag + (c.preLevelShown ? " behind the pre-level screen" : ""));

@@ -8,7 +8,6 @@
 #include <glm/glm.hpp>
 
 #include "core/game_manager.h"
-#include "core/game_scene_fixture.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/mesh/mesh.h"
@@ -22,32 +21,34 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/visibility_system.h"
 #include "platform/ui/image.h"
-#include "support/temp_folder.h"
+#include "support/game_scene.h"
 
 namespace topple::coursetest {
 
-// A stage scene with its game manager and an active level whose box container starts empty,
-// physics, visibility and a main camera at the origin looking along +Z, plus the course and
-// interface objects the course reacts through: a finish line waiting as a kinematic trigger,
-// a crash screen whose animator knows "crash", a health bar, the pre-level screen and the
-// canvas path to the out-of-health panel. Frames last one physics step each.
-class CourseTest : public testing::Test {
+// A stage scene in play (shared builder: the interface and the course, the camera moved to the
+// origin looking along +Z) whose active level's box container starts empty, with physics and
+// visibility. Frames last one physics step each.
+class CourseTest : public testing_support::GameSceneTest {
  protected:
-  static constexpr float step = 0.02f;
-
-  CourseTest() {
+  explicit CourseTest(testing_support::SceneParts parts = {.gun = false, .shooterTemplates = false}) {
     engine.addSystem(std::make_unique<PhysicsWorld>());
     engine.addSystem(std::make_unique<render::VisibilitySystem>());
-    engine.setContent(std::make_unique<testing_support::GameScenes>(1, 1));
-    engine.openScene(0);
-    engine.createObject("Main Camera")->addComponent<render::Camera>();
-    buildFinishLine();
-    buildInterface();
+    const testing_support::GameScene& s = open(parts);
+    s.camera->setPosition(glm::vec3(0.0f));
+    finishLine = s.finishLine;
+    crashScreen = s.crashScreen;
+    crashAnimator = s.crashAnimator;
+    healthBar = s.healthBar;
+    preLevelScreen = s.panel;
+    outOfHealthPanel = s.outOfHealthPanel;
     frames(1);
+    // The go button: the pre-level panel goes and the run starts.
+    preLevelScreen->setActive(false);
+    gm().GameEnded = false;
   }
 
   GameManager& gm() { return *GameManager::singleton.get(); }
-  SceneObject* boxContainer() { return engine.findWithTag("activelevel")->child(0); }
+  SceneObject* boxContainer() { return scene().activeBoxes(); }
 
   // A visible unit box with a hull collider and a dynamic body, as boxes and pickups are.
   SceneObject* box(const std::string& tag, glm::vec3 position, SceneObject* parent = nullptr) {
@@ -81,58 +82,12 @@ class CourseTest : public testing::Test {
   }
   bool crashPlayed() { return crashAnimator->enabled() && crashAnimator->isPlaying(); }
 
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) engine.runFrame(step);
-  }
-
-  testing_support::TempFolder folder;
-  Engine engine{EngineSettings{folder.path(), 1}};
   SceneObject* finishLine = nullptr;
   SceneObject* crashScreen = nullptr;
   animation::Animator* crashAnimator = nullptr;
   ui::Image* healthBar = nullptr;
   SceneObject* preLevelScreen = nullptr;
   SceneObject* outOfHealthPanel = nullptr;
-
- private:
-  void buildFinishLine() {
-    finishLine = engine.createObject("FinishLine");
-    finishLine->setTag("finishline");
-    finishLine->setPosition({0.0f, 0.5f, 30.0f});
-    finishLine->addComponent<BoxCollider>()->setTrigger(true);
-    auto* body = finishLine->addComponent<Rigidbody>();
-    body->setKinematic(true);
-    body->setUseGravity(false);
-  }
-
-  void buildInterface() {
-    SceneObject* canvas = engine.createObject("HUD");
-    canvas->setTag("Canvas");
-    engine.createObject("Counters", canvas);
-    SceneObject* screens = engine.createObject("Screens", canvas);
-    SceneObject* crashPanels = engine.createObject("CrashPanels", screens);
-    outOfHealthPanel = engine.createObject("OutOfHealth", crashPanels);
-    outOfHealthPanel->setActive(false);
-
-    crashScreen = engine.createObject("CrashScreen", canvas);
-    crashScreen->setTag("crashScreen");
-    crashAnimator = crashScreen->addComponent<animation::Animator>();
-    animation::AnimationClip crash;
-    crash.name = "Crash";
-    crash.trigger = "crash";
-    crash.duration = 0.5f;
-    crashAnimator->addClip(crash);
-    crashAnimator->setEnabled(false);
-
-    SceneObject* bar = engine.createObject("HealthBar", canvas);
-    bar->setTag("BarProgressFill");
-    healthBar = bar->addComponent<ui::Image>();
-
-    SceneObject* beforeStart = engine.createObject("BeforeStart", canvas);
-    beforeStart->setTag("beforestart");
-    preLevelScreen = engine.createObject("PreLevel", beforeStart);
-    preLevelScreen->setActive(false);
-  }
 };
 
 }  // namespace topple::coursetest

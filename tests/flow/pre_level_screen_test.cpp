@@ -32,35 +32,21 @@ class VideoClient final : public ads::AdClient {
   void showRewardedVideo() override { calls.push_back("show"); }
 };
 
-// The pre-level screen with its panel (eight parts), the countdown and keep-going buttons, the
-// health bar and the skins screen with one tab per kind, after start-up.
+// The scene's pre-level screen (its panel, the countdown and keep-going buttons, the health bar
+// and the skins screen with one tab per kind) after start-up, with a follower gathering what
+// the shooter meets.
 class PreLevelScreenTest : public ShootingTest {
  protected:
   PreLevelScreenTest() {
-    SceneObject& screenObject = screen->object();
-    shown = engine.createObject("Panels", &screenObject);
-    shown->setActive(false);
-    hidden = engine.createObject("Intro", &screenObject);
-
-    screen->bsl = panel = engine.createObject("PreLevel");
-    for (int i = 0; i < 8; ++i) engine.createObject("Part " + std::to_string(i), panel)->setActive(i < 6);
-    SceneObject* counter = engine.createObject("Counter");
-    seconds = engine.createObject("Seconds", counter)->addComponent<ui::Text>();
-    screen->counter_button = counter;
-    SceneObject* keepGoing = engine.createObject("KeepGoing");
-    keepGoingImage = keepGoing->addComponent<ui::Image>();
-    keepGoingImage->setColor({0.2f, 0.6f, 0.4f, 1.0f});
-    screen->keepgoin_button = keepGoing;
-    screen->BarFillProgress = bar = engine.createObject("HealthFill")->addComponent<ui::Image>();
+    panel = scene().panel;
+    hidden = screen->object().child(1);
+    hidden->setActive(true);
+    seconds = scene().countdownLabel;
+    keepGoingImage = scene().keepGoingImage;
+    bar = scene().healthBar;
     screen->sc = collector = engine.createObject("Follower")->addComponent<ShooterController>();
-    screen->aim_btn = aimButton = engine.createObject("AimButton");
-
-    skins = engine.createObject("SkinsUI");
-    engine.createObject("Header", skins);
-    SceneObject* tabs = engine.createObject("Tabs", skins);
-    for (int i = 0; i < 3; ++i) kindTabs.push_back(engine.createObject(std::to_string(i), tabs)->addComponent<ui::Toggle>());
-    skins->setActive(false);
-    screen->SkinsUI = skins;
+    skins = scene().skins;
+    kindTabs = scene().kindTabs;
 
     manager->videoID = "video-x";
     manager->ad = client = std::make_shared<VideoClient>();
@@ -77,9 +63,8 @@ class PreLevelScreenTest : public ShootingTest {
     panel->setActive(true);
   }
 
-  SceneObject* shown = nullptr;
-  SceneObject* hidden = nullptr;
   SceneObject* panel = nullptr;
+  SceneObject* hidden = nullptr;
   ui::Text* seconds = nullptr;
   ui::Image* keepGoingImage = nullptr;
   ui::Image* bar = nullptr;
@@ -90,7 +75,7 @@ class PreLevelScreenTest : public ShootingTest {
 };
 
 TEST_F(PreLevelScreenTest, StartUpShowsTheFirstPanelAndWaitsForATapWithTheCountdownFull) {
-  EXPECT_TRUE(shown->activeSelf());
+  EXPECT_TRUE(panel->activeSelf());
   EXPECT_FALSE(hidden->activeSelf());
   EXPECT_TRUE(manager->GameEnded);
   EXPECT_EQ(screen->time, 10.0f);
@@ -203,36 +188,22 @@ TEST_F(PreLevelScreenTest, TheSkinsScreenOpensOnTheCurrentKindsTabAndGivesWayToT
   EXPECT_TRUE(panel->activeSelf());
 }
 
-// The go and restart buttons with a level changer over a stage of two levels.
-class PreLevelButtonsTest : public PreLevelScreenTest {
+// The go and restart buttons with a level changer over a stage of two levels, after a crash.
+class PreLevelButtonsTest : public ShootingTest {
  protected:
-  PreLevelButtonsTest() {
-    levels = engine.createObject("Levels");
-    for (const char* name : {"0", "1"}) engine.createObject("Boxes", engine.createObject(name, levels));
-    levels->child(0)->setTag("activelevel");
-    levels->child(1)->setActive(false);
-    beforeStart = engine.createObject("BeforeStart");
-    beforeStart->setTag("beforestart");
-    for (int i = 0; i < 3; ++i) engine.createObject("Part " + std::to_string(i), beforeStart)->setActive(false);
-
-    SceneObject* tapScreen = engine.createObject("TapToStart");
-    auto* tab = tapScreen->addComponent<TabToStart>();
-    tab->bsl = screen;
-    tab->temp_cubes = engine.createObject("TempCubes");
-    changer = engine.createObject("Fade")->addComponent<LevelChanger>();
-    changer->tts = tab;
-    changer->levels = levels;
-    changer->temp_cubes = tab->temp_cubes;
-    screen->lc = changer;
+  PreLevelButtonsTest() : ShootingTest(1, {.levels = 2, .boxesPerLevel = 1, .levelChanger = true}) {
     frames(1);
+    panel = scene().panel;
+    beforeStart = &screen->object();
+    beforeStart->child(2)->setActive(false);
     tab->startgame();  // the pristine copy of level 0
     manager->EndGame(0);
     panel->setActive(true);
   }
 
-  SceneObject* levels = nullptr;
+  SceneObject* panel = nullptr;
   SceneObject* beforeStart = nullptr;
-  LevelChanger* changer = nullptr;
+  SceneObject* levels() { return scene().levels; }
 };
 
 TEST_F(PreLevelButtonsTest, GoStartsTheLevelAtOnceAndHidesThePanel) {
@@ -249,7 +220,7 @@ TEST_F(PreLevelButtonsTest, GoStartsTheLevelAtOnceAndHidesThePanel) {
 TEST_F(PreLevelButtonsTest, RestartRebuildsTheLevelAndWaitsForTheNextTap) {
   aimButton->setActive(false);
   screen->restrt();
-  EXPECT_EQ(levels->child(0)->name(), "0(Clone)") << "the pristine copy took its place";
+  EXPECT_EQ(levels()->child(0)->name(), "0(Clone)") << "the pristine copy took its place";
   EXPECT_TRUE(manager->GameEnded);
   EXPECT_EQ(engine.time().timeScale, 0.0f);
   EXPECT_TRUE(beforeStart->child(2)->activeSelf());

@@ -11,10 +11,7 @@ namespace {
 
 class ShooterSelectionTest : public ShootingTest {
  protected:
-  ShooterSelectionTest() {
-    addShooterTemplates();
-    frames(1);
-  }
+  ShooterSelectionTest() { frames(1); }
 
   // Builds the saved kind with the gun, as the tap-to-start screen does at start-up.
   void selectSaved() {
@@ -137,9 +134,6 @@ TEST_F(ShooterSelectionTest, TheKindTextChoosesTheKindAndAnyOtherNumberBuildsThe
 }
 
 TEST_F(ShooterSelectionTest, SwitchingKindsRebuildsTheRigOnlyWhileAimModeWaitsForPlay) {
-  SceneObject* muzzle = engine.createObject("Muzzle");
-  muzzle->setTag("sign_pos");
-  engine.createObject("Nozzle", muzzle);
   manager->GameEnded = true;
   selectSaved();
   EXPECT_EQ(muzzle->childCount(), 1) << "no aim mode, no rig";
@@ -160,11 +154,12 @@ TEST_F(ShooterSelectionTest, SwitchingKindsRebuildsTheRigOnlyWhileAimModeWaitsFo
 }
 
 TEST_F(ShooterSelectionTest, ATemplateIsReadFromTheResourcesWithoutBeingPlaced) {
+  const std::size_t bullets = tagged("ShooterBullet").size();
   SceneObject* stored = screen->getir_lan("Prefabs/ShooterPrefabs/CubeBullet");
   ASSERT_NE(stored, nullptr);
   EXPECT_TRUE(stored->isAsset());
   EXPECT_EQ(screen->getir_lan("Prefabs/ShooterPrefabs/Nothing"), nullptr);
-  EXPECT_TRUE(tagged("ShooterBullet").empty());
+  EXPECT_EQ(tagged("ShooterBullet").size(), bullets);
 }
 
 }  // namespace

@@ -21,11 +21,15 @@ TEST_F(CameraControllerTest, AdvancesTwoUnitsPerSecondOfGameTimeOnlyInPlay) {
     float advance;  // after one second of frames
   };
   const std::vector<Case> cases = {
-      {"in play", true, 1.0f, {0, 0, 0}, 2.0f},
-      {"turned: still along world +Z", true, 1.0f, {20, 90, 0}, 2.0f},
-      {"half speed", true, 0.5f, {0, 0, 0}, 1.0f},
-      {"frozen", true, 0.0f, {0, 0, 0}, 0.0f},
-      {"not started", false, 1.0f, {0, 0, 0}, 0.0f},
+      {.name = "in play", .started = true, .timeScale = 1.0f, .rotation = {0, 0, 0}, .advance = 2.0f},
+      {.name = "turned: still along world +Z",
+       .started = true,
+       .timeScale = 1.0f,
+       .rotation = {20, 90, 0},
+       .advance = 2.0f},
+      {.name = "half speed", .started = true, .timeScale = 0.5f, .rotation = {0, 0, 0}, .advance = 1.0f},
+      {.name = "frozen", .started = true, .timeScale = 0.0f, .rotation = {0, 0, 0}, .advance = 0.0f},
+      {.name = "not started", .started = false, .timeScale = 1.0f, .rotation = {0, 0, 0}, .advance = 0.0f},
   };
   camera->addComponent<CameraController>();
   for (const Case& c : cases) {

@@ -14,6 +14,7 @@ namespace {
 class FireAimTest : public ShootingTest {
  protected:
   FireAimTest() {
+    frames(1);
     addCourse();
     frames(1);
     screen->aim_ads = true;
@@ -87,7 +88,7 @@ TEST_F(FireAimTest, AimingAgainReplacesTheRig) {
   EXPECT_FALSE(first);
   ASSERT_EQ(muzzle->childCount(), 2);
   EXPECT_EQ(muzzle->child(1), rig());
-  EXPECT_EQ(muzzle->child(0)->name(), "Nozzle");
+  EXPECT_EQ(muzzle->child(0)->name(), "Tip");
   EXPECT_EQ(rig()->childCount(), 10);
 }
 

@@ -12,8 +12,9 @@ namespace {
 class FireFiringTest : public ShootingTest {
  protected:
   FireFiringTest() {
+    frames(1);  // start-up: the saved prism kind (speed 5, speed_range 0.3)
     addCourse();
-    frames(1);  // start-up (prism stats: speed 5, speed_range 0.3) and the colliders join the world
+    frames(1);                   // the course's colliders join the world
     manager->GameEnded = false;  // the pre-level screen's start-up left play waiting for a tap
   }
 
@@ -35,6 +36,15 @@ class FireFiringTest : public ShootingTest {
   }
 
   static glm::vec3 horizontal(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
+
+  void expectAHeldTouchFiresNothingAndCostsNoLead() {
+    lift();
+    frames(20);
+    press(screenCentre);
+    frames(5);
+    EXPECT_TRUE(firedBullets().empty());
+    EXPECT_EQ(follower->minCamDistance, 3.0f);
+  }
 };
 
 TEST_F(FireFiringTest, TapModeFiresOncePerNewTouchAndOnlyWhenTheTimerIsDue) {
@@ -102,6 +112,23 @@ TEST_F(FireFiringTest, ATouchThatPointsAtNothingFiresNothingButCostsTheKickEvery
   lift();
   frames(30);
   EXPECT_NEAR(follower->minCamDistance, 1.0f, 1e-5f) << "the lost lead is never given back";
+}
+
+// Aim mode granted during play builds no rig; a muzzle or a template gone leaves a gun that can
+// do nothing. A held touch then costs no lead, since no shot can follow.
+TEST_F(FireFiringTest, InAimModeWithoutARigAHeldTouchFiresNothingAndCostsNoLead) {
+  screen->aim_ads = true;
+  expectAHeldTouchFiresNothingAndCostsNoLead();
+}
+
+TEST_F(FireFiringTest, WithoutAMuzzleOrABulletTemplateATouchFiresNothingAndCostsNoLead) {
+  engine.destroy(muzzle);
+  frames(1);
+  expectAHeldTouchFiresNothingAndCostsNoLead();
+  engine.destroy(bullet);
+  frames(1);
+  engine.createObject("Muzzle")->setTag("sign_pos");
+  expectAHeldTouchFiresNothingAndCostsNoLead();
 }
 
 TEST_F(FireFiringTest, TheKickOfAShotIsUndoneOnceTheTimerPassesAQuarterOfTheInterval) {

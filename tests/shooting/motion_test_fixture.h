@@ -8,7 +8,6 @@
 #include <glm/glm.hpp>
 
 #include "core/game_manager.h"
-#include "core/game_scene_fixture.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/input_source.h"
@@ -20,7 +19,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/visibility_system.h"
-#include "support/temp_folder.h"
+#include "support/game_scene.h"
 
 namespace topple::motiontest {
 
@@ -35,20 +34,18 @@ class HeldPointer : public input::InputSource {
   bool held = false;
 };
 
-// A stage scene with its game manager, physics, visibility, a pointer and a main camera at the
-// origin looking along +Z. Frames last one physics step each.
-class MotionTest : public testing::Test {
+// A stage scene with its game manager (shared builder: the level container and the game
+// manager only), physics, visibility, a pointer and a main camera at the origin looking along
+// +Z. Frames last one physics step each.
+class MotionTest : public testing_support::GameSceneTest {
  protected:
-  static constexpr float step = 0.02f;
-
   MotionTest() {
     engine.addSystem(std::make_unique<PhysicsWorld>());
     engine.addSystem(std::make_unique<render::VisibilitySystem>());
     auto source = std::make_unique<HeldPointer>();
     pointer = source.get();
     engine.addSystem(std::make_unique<input::Input>(std::move(source)));
-    engine.setContent(std::make_unique<testing_support::GameScenes>(1, 1));
-    engine.openScene(0);
+    open({.gun = false, .interface = false, .course = false, .shooterTemplates = false});
     camera = engine.createObject("Main Camera");
     camera->addComponent<render::Camera>();
     frames(1);
@@ -67,12 +64,6 @@ class MotionTest : public testing::Test {
     return o;
   }
 
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) engine.runFrame(step);
-  }
-
-  testing_support::TempFolder folder;
-  Engine engine{EngineSettings{folder.path(), 1}};
   HeldPointer* pointer = nullptr;
   SceneObject* camera = nullptr;
 };

@@ -98,10 +98,12 @@ TEST_F(ShooterTemplatesTest, BulletsAreSmallFastBodiesWhoseFirstColliderIsTheirM
     EXPECT_FALSE(body->isKinematic());
     EXPECT_TRUE(body->continuousCollision());
     EXPECT_NEAR(body->mass(), 1.0f, 0.25f);
-    for (int axis = 0; axis < 3; ++axis) {
-      EXPECT_GE(bullet.localScale()[axis], 0.4f);
-      EXPECT_LE(bullet.localScale()[axis], 0.6f);
-    }
+    // Shooter selection sets the root's scale to the size upgrade's (scale, 1, scale): the mesh,
+    // and with it the hull, carries the bullet's size.
+    EXPECT_EQ(bullet.localScale(), glm::vec3(1.0f));
+    const Bounds bounds = bullet.getComponent<render::MeshFilter>()->mesh()->bounds();
+    EXPECT_NEAR(bounds.size().x, 0.5f, 1e-6f);
+    EXPECT_NEAR(bounds.size().y, 0.5f, 1e-6f);
   }
 }
 

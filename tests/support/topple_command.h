@@ -18,13 +18,22 @@ struct Outcome {
   std::string err;
 };
 
-// Runs the built topple executable with these arguments (as a shell would split them).
-inline Outcome runTopple(const std::string& arguments, const TempFolder& scratch) {
+// Runs a command line (as a shell would split it), its output caught in the scratch folder.
+inline Outcome runCommand(const std::string& commandLine, const TempFolder& scratch) {
   const auto outFile = scratch / "stdout", errFile = scratch / "stderr";
-  const std::string command =
-      std::string(TOPPLE_BINARY) + " " + arguments + " >" + outFile.string() + " 2>" + errFile.string();
+  const std::string command = commandLine + " >" + outFile.string() + " 2>" + errFile.string();
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outFile), readFile(errFile)};
+}
+
+// Runs the built topple executable with these arguments.
+inline Outcome runTopple(const std::string& arguments, const TempFolder& scratch) {
+  return runCommand(std::string(TOPPLE_BINARY) + " " + arguments, scratch);
+}
+
+// Runs one of the repository's scripts (scripts/NAME) with these arguments.
+inline Outcome runScript(const std::string& name, const std::string& arguments, const TempFolder& scratch) {
+  return runCommand(std::string(TOPPLE_SOURCE_DIR "/scripts/") + name + " " + arguments, scratch);
 }
 
 // The objects of a --dump file by path.

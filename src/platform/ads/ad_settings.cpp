@@ -52,7 +52,7 @@ struct Section {
   void rejectUnknown(std::initializer_list<const char*> known) const {
     for (const auto& item : object.items()) {
       const std::string& key = item.key();
-      if (std::find_if(known.begin(), known.end(), [&key](const char* k) { return key == k; }) == known.end())
+      if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) == known.end())
         fault(key, "is not a setting");
     }
   }

@@ -41,7 +41,9 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   void reset() { id_ = {}; }
 
-  friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+  // Handles are equal when they name the same object, gone or not: two stale handles to
+  // different objects differ, and a stale handle is not the empty one.
+  friend bool operator==(const Ref& a, const Ref& b) { return a.id_ == b.id_; }
 
  private:
   ObjectRegistry::Id id_;

@@ -15,6 +15,12 @@ std::vector<std::uint32_t> Mesh::triangles() const {
   return indices;
 }
 
+std::shared_ptr<const Mesh> scaledMesh(const Mesh& mesh, glm::vec3 factors) {
+  auto scaled = std::make_shared<Mesh>(mesh);
+  for (glm::vec3& v : scaled->vertices) v *= factors;
+  return scaled;
+}
+
 Bounds Mesh::bounds() const {
   if (vertices.empty()) return {};
   Bounds b{vertices.front(), vertices.front()};

@@ -41,6 +41,8 @@ struct Mesh {
 // cylinderSides side faces then the top and the bottom) and "Plane" (10 by 10 in x and z, one
 // face facing up). nullptr for any other name.
 std::shared_ptr<const Mesh> builtinMesh(std::string_view name);
+// A copy of `mesh` stretched along each axis by `factors`, with the same name and faces.
+std::shared_ptr<const Mesh> scaledMesh(const Mesh& mesh, glm::vec3 factors);
 
 inline constexpr int cylinderSides = 48;
 

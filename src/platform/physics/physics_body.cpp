@@ -128,9 +128,15 @@ std::vector<std::unique_ptr<ColliderEntry>> PhysicsBody::takeStrayEntries() {
 void PhysicsBody::rebuild() {
   removeFromWorld();
   std::erase_if(entries_, [](const auto& e) { return e->collider == nullptr; });
+  const Motion before = motion_;
   motion_ = rigidbody_ == nullptr ? Motion::Static
             : rigidbody_->isKinematic() ? Motion::Kinematic
                                         : Motion::Dynamic;
+  // Bullet gives a kinematic body the velocity of its moves each step; released, it would keep it.
+  if (before == Motion::Kinematic && motion_ == Motion::Dynamic) {
+    main_.rigid->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    main_.rigid->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+  }
   std::vector<ColliderEntry*> solids, triggers;
   hasChildColliders_ = false;
   for (auto& e : entries_) {

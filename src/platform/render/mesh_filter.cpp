@@ -30,6 +30,7 @@ bool MeshFilter::isKnownMesh(std::string_view name) { return builtinMesh(name) !
 
 void MeshFilter::setMesh(std::shared_ptr<const Mesh> mesh) {
   meshName_ = mesh ? mesh->name : std::string();
+  size_ = heldSize_ = glm::vec3(1.0f);
   hold(std::move(mesh));
 }
 
@@ -40,10 +41,14 @@ std::vector<ContentFault> MeshFilter::contentFaults() const {
 
 void MeshFilter::visitFields(FieldVisitor& v) {
   v("mesh", meshName_);
-  // Only a reader changes the name. A dump or a clone's reference remapping visits too, and must
-  // keep a mesh that code set, which may be no built-in one.
+  v("size", size_);
+  // Only a reader changes the name or the size. A dump or a clone's reference remapping visits
+  // too, and must keep a mesh that code set, which may be no built-in one.
   const bool nameChanged = mesh_ ? mesh_->name != meshName_ : !meshName_.empty();
-  if (nameChanged) hold(builtinMesh(meshName_));
+  if (!nameChanged && size_ == heldSize_) return;
+  heldSize_ = size_;
+  const std::shared_ptr<const Mesh> builtin = builtinMesh(meshName_);
+  hold(builtin && size_ != glm::vec3(1.0f) ? scaledMesh(*builtin, size_) : builtin);
 }
 
 void MeshFilter::hold(std::shared_ptr<const Mesh> mesh) {

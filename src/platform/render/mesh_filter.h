@@ -12,7 +12,9 @@
 namespace topple::render {
 
 // The mesh its object's renderer draws. Files name a built-in mesh ("Box", "Prism", "Cylinder",
-// "Plane"); code may set any mesh. A name that is no built-in mesh leaves the filter without a
+// "Plane") and may give it a size: a built-in mesh is one unit across, stretched to `size`, so
+// content sizes a mesh (and a MeshCollider's hull, taken from it) without the object's scale,
+// which game code may set. Code may set any mesh. A name that is no built-in mesh leaves the filter without a
 // mesh: it draws nothing and has no bounds. The field reader accepts any string, so content
 // checks ask isKnownMesh(meshName()) to refuse such files.
 class MeshFilter : public Component {
@@ -23,6 +25,7 @@ class MeshFilter : public Component {
   // The name follows the mesh (empty for none).
   void setMesh(std::shared_ptr<const Mesh> mesh);
   const std::string& meshName() const { return meshName_; }
+  glm::vec3 size() const { return size_; }
 
   // The mesh's bounds in its own space, computed once per mesh; nullopt without a mesh.
   const std::optional<Bounds>& localBounds() const { return localBounds_; }
@@ -38,6 +41,9 @@ class MeshFilter : public Component {
   void hold(std::shared_ptr<const Mesh> mesh);
 
   std::string meshName_;
+  glm::vec3 size_{1.0f};
+  // The size the held built-in mesh was made at, so that a reader's new size rebuilds it.
+  glm::vec3 heldSize_{1.0f};
   std::shared_ptr<const Mesh> mesh_;
   std::optional<Bounds> localBounds_;
   std::uint64_t meshStamp_ = 0;

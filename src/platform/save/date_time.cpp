@@ -1,12 +1,19 @@
 #include "platform/save/date_time.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 namespace topple::save {
 namespace {
 
 using namespace std::chrono;
+
+// Every sum of days, hours and minutes is counted in 64-bit seconds: std::chrono::minutes may be
+// 32 bits (a 32-bit libc++ target), too few for minutes since 1970 from the year 6053 on.
+using Seconds = duration<std::int64_t>;
+static_assert(std::numeric_limits<Seconds::rep>::digits >= 63);
 
 // Reads exactly `count` decimal digits at `pos`.
 std::optional<int> readDigits(std::string_view text, std::size_t pos, std::size_t count) {
@@ -41,7 +48,7 @@ DateTime localNow() {
   std::time_t nowSeconds = system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&nowSeconds, &local);
-  auto sinceEpoch = floor<microseconds>(now.time_since_epoch()) + std::chrono::seconds{local.tm_gmtoff};
+  auto sinceEpoch = floor<microseconds>(now.time_since_epoch()) + Seconds{local.tm_gmtoff};
   return DateTime{sinceEpoch};
 }
 
@@ -71,7 +78,8 @@ std::optional<DateTime> parseDateTime(std::string_view text) {
   year_month_day date{year{*yearDigits}, month(static_cast<unsigned>(*monthDigits)),
                       day(static_cast<unsigned>(*dayDigits))};
   if (!date.ok() || *hourDigits > 23 || *minuteDigits > 59 || *secondDigits > 59) return std::nullopt;
-  return local_days{date} + hours{*hourDigits} + minutes{*minuteDigits} + seconds{*secondDigits} + *fraction;
+  const Seconds sinceMidnight{std::int64_t{*hourDigits} * 3600 + std::int64_t{*minuteDigits} * 60 + *secondDigits};
+  return local_time<Seconds>{local_days{date}} + sinceMidnight + *fraction;
 }
 
 }  // namespace topple::save

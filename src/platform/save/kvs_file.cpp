@@ -33,6 +33,9 @@ template <typename... Ts>
 struct Overloaded : Ts... {
   using Ts::operator()...;
 };
+// Aggregate deduction from the lambdas is C++20, but clang 14 does not do it yet.
+template <typename... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // Where in a JSON document something is wrong (a JSON pointer) and what.
 struct FormatError {

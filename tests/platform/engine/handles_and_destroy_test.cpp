@@ -202,5 +202,23 @@ TEST_F(EngineHandles, TestFalseOnceDestroyedEvenAfterSlotReuse) {
   EXPECT_FALSE(Ref<SceneObject>(nullptr));
 }
 
+TEST_F(EngineHandles, AreEqualWhenTheyNameTheSameSlotAndGeneration) {
+  SceneObject* first = engine.createObject("first");
+  SceneObject* second = engine.createObject("second");
+  const Ref<SceneObject> firstRef(first), secondRef(second), firstAgain(first);
+  DestroyTestMarker* marker = first->addComponent<DestroyTestMarker>();
+  const Ref<Component> asComponent{Ref<DestroyTestMarker>(marker)};
+  EXPECT_EQ(firstRef, firstAgain);
+  EXPECT_NE(firstRef, secondRef);
+  EXPECT_EQ(asComponent, Ref<Component>(marker)) << "a converted handle names the same object";
+
+  engine.destroy(first);
+  engine.destroy(second);
+  frame();
+  EXPECT_NE(firstRef, secondRef) << "two stale handles to different objects";
+  EXPECT_EQ(firstRef, firstAgain) << "two stale handles to one object";
+  EXPECT_NE(firstRef, Ref<SceneObject>()) << "a stale handle is not the empty one";
+}
+
 }  // namespace
 }  // namespace topple::enginetest

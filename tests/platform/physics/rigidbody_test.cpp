@@ -88,6 +88,27 @@ TEST_F(RigidbodyTest, GravityAndKinematicSwitchAtRunTime) {
   EXPECT_LT(object->position().y, held - 0.7f) << "falls again, from rest";
 }
 
+// The finish line slides as a kinematic body moved by code, then is released: it must not fly off
+// with the speed Bullet derived from the slide.
+TEST_F(RigidbodyTest, AKinematicBodyMovedByCodeStartsAtRestWhenItTurnsDynamic) {
+  SceneObject* object = box("Slider", {0.0f, 10.0f, 0.0f}, false);
+  auto* body = object->getComponent<Rigidbody>();
+  body->setKinematic(true);
+  body->setUseGravity(false);
+  steps(1);
+  for (int i = 0; i < 10; ++i) {
+    object->setPosition(object->position() + glm::vec3(0.0f, 0.0f, 20.0f * step));
+    steps(1);
+  }
+  body->setKinematic(false);
+  steps(1);
+  EXPECT_EQ(body->velocity(), glm::vec3(0.0f));
+  EXPECT_EQ(body->angularVelocity(), glm::vec3(0.0f));
+  const float released = object->position().z;
+  steps(10);
+  EXPECT_EQ(object->position().z, released) << "nothing moves it once released without gravity";
+}
+
 TEST_F(RigidbodyTest, ABodyUnderAParentLandsInWorldSpaceAndFollowsTheParentMovedByCode) {
   floor();
   SceneObject* container = engine.createObject("Container");

@@ -156,6 +156,11 @@ struct CorruptCase {
   const char* problem;
 };
 
+// Test listings and failures show the bytes and the expected problem, not the case's memory.
+void PrintTo(const CorruptCase& c, std::ostream* out) {
+  *out << ::testing::PrintToString(c.bytes) << " -> " << ::testing::PrintToString(c.problem);
+}
+
 // A good first entry shows that nothing of a bad file is half-loaded.
 std::string withEntry(const std::string& entry) {
   return R"({"format": "topple-save", "version": 1, "entries": [{"key": "good", "type": "int", "value": 1}, )" +
