@@ -22,6 +22,7 @@ namespace topple::input {
 // frame are replayed in finger-number order.
 class InputRecorder final : public InputSource {
  public:
+
   // `frameTime` gives the time step of the frame being read. `opening` lines (comments,
   // directives) go first. Throws std::runtime_error when the file cannot be written.
   InputRecorder(std::unique_ptr<InputSource> source, const std::filesystem::path& file,
@@ -35,12 +36,13 @@ class InputRecorder final : public InputSource {
   void finish();
 
  private:
-  // Frames first..last with the same value: a finger's position, or a time step.
+  // Frames first..last with the same value: a finger's position, or a time step. No default
+  // member initialisers: clang 14 fails to generate code for them in a nested class template.
   template <class Value>
   struct Run {
-    std::int64_t first = 0;
-    std::int64_t last = 0;
-    Value value{};
+    std::int64_t first;
+    std::int64_t last;
+    Value value;
   };
 
   void recordStep(std::int64_t frame, float seconds);
