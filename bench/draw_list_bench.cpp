@@ -37,9 +37,7 @@ class DiscardingBackend : public render::RenderBackend {
 // Moves its object a little in each physics step, as a body's write-back would.
 class Drift : public Component {
  public:
-  void onPhysicsStep() override {
-    object().setLocalPosition(object().localPosition() + glm::vec3(0.0f, 0.0f, 1e-4f));
-  }
+  void onPhysicsStep() override { object().setLocalPosition(object().localPosition() + glm::vec3(0.0f, 0.0f, 1e-4f)); }
 };
 
 void course(Engine& engine, int count, bool moving) {

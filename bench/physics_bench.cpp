@@ -269,7 +269,8 @@ class BulletCourse {
   }
 
   void remove(int serial) {
-    auto it = std::find_if(bodies_.begin(), bodies_.end(), [serial](const auto& b) { return b->getUserIndex() == serial; });
+    auto it =
+        std::find_if(bodies_.begin(), bodies_.end(), [serial](const auto& b) { return b->getUserIndex() == serial; });
     if (it == bodies_.end()) return;  // caught before its time was up
     world_.removeRigidBody(it->get());
     bodies_.erase(it);

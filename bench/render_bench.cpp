@@ -77,7 +77,8 @@ render::FrameDrawList course(int boxCount) {
 void writePictureIfAsked(render::GlBackend& backend, int boxCount) {
   const char* folder = std::getenv("TOPPLE_RENDER_PICTURE");
   if (folder == nullptr) return;
-  render::writePng(backend.readPixels(), std::filesystem::path(folder) / ("render_" + std::to_string(boxCount) + ".png"));
+  render::writePng(backend.readPixels(),
+                   std::filesystem::path(folder) / ("render_" + std::to_string(boxCount) + ".png"));
 }
 
 void BM_RenderCourse(benchmark::State& state) {
@@ -99,7 +100,8 @@ void BM_RenderCourse(benchmark::State& state) {
       backend.drawFrame(frame, window->drawableSize());
       render::glFinish();
     }
-    msPerFrame = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / timedFrames;
+    msPerFrame =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / timedFrames;
   }
   writePictureIfAsked(backend, boxCount);
   state.counters["ms_per_frame"] = msPerFrame;

@@ -66,7 +66,8 @@ std::optional<glm::ivec2> parseWindowSize(std::string_view text) {
 
 const CLI::Validator windowSizeCheck(
     [](std::string& text) {
-      return parseWindowSize(text) ? std::string() : "expected WIDTHxHEIGHT in pixels, e.g. 540x960, got \"" + text + "\"";
+      return parseWindowSize(text) ? std::string()
+                                   : "expected WIDTHxHEIGHT in pixels, e.g. 540x960, got \"" + text + "\"";
     },
     "WIDTHxHEIGHT", "window size");
 
@@ -97,7 +98,9 @@ std::unique_ptr<input::ScriptedInput> scriptedInput(const Arguments& a) {
 void replayAsRecorded(const input::ScriptedInput& script, const Arguments& a, HeadlessRunOptions& options) {
   if (script.lastSteppedFrame() > 0) {
     if (!a.framesGiven) options.frames = script.lastSteppedFrame();
-    options.frameTime = [&script](std::int64_t frame) { return script.timeStep(frame).value_or(GameSession::frameTime); };
+    options.frameTime = [&script](std::int64_t frame) {
+      return script.timeStep(frame).value_or(GameSession::frameTime);
+    };
   }
   options.session.advertsOnScreen = script.advertsOnScreen();
 }
@@ -206,8 +209,10 @@ int runCommandLine(int argc, char** argv) {
   Arguments a;
 
   auto addSessionOptions = [&a](CLI::App* command) {
-    command->add_option("--assets", a.assets, "content folder (default: assets beside the executable, or TOPPLE_ASSETS)");
-    command->add_option("--data-dir", a.dataDir, "folder of the save files (default: TOPPLE_DATA_DIR or the per-user data folder)");
+    command->add_option("--assets", a.assets,
+                        "content folder (default: assets beside the executable, or TOPPLE_ASSETS)");
+    command->add_option("--data-dir", a.dataDir,
+                        "folder of the save files (default: TOPPLE_DATA_DIR or the per-user data folder)");
     command->add_option("--seed", a.seed, "seed of the random source");
   };
 

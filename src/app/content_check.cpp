@@ -27,7 +27,8 @@ void collect(SceneObject* object, const std::function<bool(SceneObject*)>& wante
   for (SceneObject* child : object->children()) collect(child, wanted, out);
 }
 
-std::vector<SceneObject*> findAll(const std::vector<SceneObject*>& roots, const std::function<bool(SceneObject*)>& wanted) {
+std::vector<SceneObject*> findAll(const std::vector<SceneObject*>& roots,
+                                  const std::function<bool(SceneObject*)>& wanted) {
   std::vector<SceneObject*> found;
   for (SceneObject* root : roots) collect(root, wanted, found);
   return found;
@@ -42,7 +43,8 @@ class SceneLayoutCheck {
     checkExactlyOne(tagged(tag::gameManager) + " carrying GameManager", [](SceneObject* o) {
       return o->tag() == tag::gameManager && o->getComponent<GameManager>() != nullptr;
     });
-    checkExactlyOne("carrying SaveLoadCache", [](SceneObject* o) { return o->getComponent<SaveLoadCache>() != nullptr; });
+    checkExactlyOne("carrying SaveLoadCache",
+                    [](SceneObject* o) { return o->getComponent<SaveLoadCache>() != nullptr; });
     // The game manager calls on these once they have registered with it.
     checkExactlyOne("carrying LevelChanger", [](SceneObject* o) { return o->getComponent<LevelChanger>() != nullptr; });
     checkExactlyOne("carrying BeforeStartLevelScreenController",
@@ -77,7 +79,8 @@ class SceneLayoutCheck {
     for (int i = 0; i < levels.childCount(); ++i) {
       SceneObject& level = *levels.child(i);
       const std::string where = "level \"" + level.path() + "\"";
-      if (level.name() != std::to_string(i)) fault(where + " must be named by its index, \"" + std::to_string(i) + "\"");
+      if (level.name() != std::to_string(i))
+        fault(where + " must be named by its index, \"" + std::to_string(i) + "\"");
       if (level.childCount() <= contract::levelBoxesChild) fault(where + " needs its box container as child 0");
       const bool first = i == 0;
       if (level.activeSelf() != first)
@@ -139,8 +142,8 @@ class SceneLayoutCheck {
   void checkGameManager(GameManager& gm) {
     childPath(gm.bsl.get(), {contract::crashHiddenParts.back()},
               "the pre-level screen hides its children 6 and 7 on a crash");
-    for (const Ref<SceneObject>* label : {&gm.level_text, &gm.level_text2, &gm.coin_text, &gm.diamond_text,
-                                          &gm.root_coin_text, &gm.root_diamond_text})
+    for (const Ref<SceneObject>* label :
+         {&gm.level_text, &gm.level_text2, &gm.coin_text, &gm.diamond_text, &gm.root_coin_text, &gm.root_diamond_text})
       expectComponent<ui::Text>(label->get(), "Text", "a label the game manager writes");
   }
 

@@ -28,8 +28,8 @@ WindowRun::WindowRun(WindowRunOptions options)
   if (options.recording) {
     std::vector<std::string> opening{"# topple play --record: the session's touches and each frame's time step"};
     if (session.advertsOnScreen) opening.emplace_back("adverts on-screen");
-    auto recorder = std::make_unique<input::InputRecorder>(std::move(session.input), *options.recording,
-                                                           [this] { return step_; }, opening);
+    auto recorder = std::make_unique<input::InputRecorder>(
+        std::move(session.input), *options.recording, [this] { return step_; }, opening);
     recorder_ = recorder.get();
     session.input = std::move(recorder);
   }
@@ -40,15 +40,13 @@ WindowRun::WindowRun(WindowRunOptions options)
 WindowRun::~WindowRun() = default;
 
 std::unique_ptr<input::InputSource> WindowRun::windowInput() {
-  input::AppMoments moments{
-      [this](bool paused) {
-        paused_ = paused;
-        engine().appPause(paused);
-      },
-      [this](bool focused) { engine().appFocus(focused); },
-      [this] { quitRequested_ = true; }};
-  auto source = std::make_unique<input::SdlInput>([window = window_.get()] { return window->windowSize(); },
-                                                  std::move(moments));
+  input::AppMoments moments{[this](bool paused) {
+                              paused_ = paused;
+                              engine().appPause(paused);
+                            },
+                            [this](bool focused) { engine().appFocus(focused); }, [this] { quitRequested_ = true; }};
+  auto source =
+      std::make_unique<input::SdlInput>([window = window_.get()] { return window->windowSize(); }, std::move(moments));
   windowInput_ = source.get();
   return source;
 }
@@ -122,8 +120,8 @@ int playInWindow(WindowRunOptions options, std::optional<std::int64_t> frameLimi
       err);
 }
 
-int runInWindow(HeadlessRunOptions frames, render::WindowOptions window, std::optional<std::filesystem::path> screenshot,
-                std::ostream& out, std::ostream& err) {
+int runInWindow(HeadlessRunOptions frames, render::WindowOptions window,
+                std::optional<std::filesystem::path> screenshot, std::ostream& out, std::ostream& err) {
   return reportingFailures(
       [&] {
         WindowRun run({std::move(frames.session), window, std::nullopt});

@@ -43,8 +43,7 @@ void ControlLine::onFrame() {
   const SceneObject* muzzle = sign_pos.get();
   if (muzzle == nullptr) return;
   glm::vec3 position = object().localPosition();
-  position.z = moveTowards(position.z, muzzle->localPosition().z - trailDistance,
-                           maxSpeed * engine().time().deltaTime);
+  position.z = moveTowards(position.z, muzzle->localPosition().z - trailDistance, maxSpeed * engine().time().deltaTime);
   object().setLocalPosition(position);
 }
 

@@ -9,8 +9,8 @@
 namespace topple {
 namespace {
 
-const auto registration =
-    ComponentRegistration<EmitParticles>("EmitParticles").operation("EmitSomeParticles", &EmitParticles::EmitSomeParticles);
+const auto registration = ComponentRegistration<EmitParticles>("EmitParticles")
+                              .operation("EmitSomeParticles", &EmitParticles::EmitSomeParticles);
 
 }  // namespace
 

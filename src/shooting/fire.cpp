@@ -45,10 +45,14 @@ bool levelInPlay() {
 
 const SaveLoadCache::File* boostFileOf(std::int32_t character) {
   switch (character) {
-    case 0: return &SaveLoadCache::prismboost;
-    case 1: return &SaveLoadCache::circleboost;
-    case 2: return &SaveLoadCache::cubeboost;
-    default: return nullptr;
+    case 0:
+      return &SaveLoadCache::prismboost;
+    case 1:
+      return &SaveLoadCache::circleboost;
+    case 2:
+      return &SaveLoadCache::cubeboost;
+    default:
+      return nullptr;
   }
 }
 

@@ -45,8 +45,8 @@ class AutoplayTest : public ::testing::Test {
     for (std::string text; std::getline(out, text);) {
       std::smatch m;
       if (std::regex_match(text, m, line))
-        game->levels.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stod(m[3]), std::stoi(m[4]), std::stoi(m[5]),
-                                std::stoi(m[6])});
+        game->levels.push_back(
+            {std::stoi(m[1]), std::stoi(m[2]), std::stod(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])});
     }
     return game;
   }

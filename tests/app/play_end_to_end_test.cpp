@@ -38,7 +38,8 @@ class PlayEndToEndTest : public ::testing::Test {
 TEST_F(PlayEndToEndTest, GoStartsTheLevelAndATapOnABoxFiresABulletAlongTheCourse) {
   const auto waiting = play(19, startTap);
   for (const auto& o : waiting["objects"])
-    EXPECT_FALSE(o["tag"] == "ShooterBullet" && o["name"] == "PrismBullet(Clone)(Clone)") << "no shot before the box is tapped";
+    EXPECT_FALSE(o["tag"] == "ShooterBullet" && o["name"] == "PrismBullet(Clone)(Clone)")
+        << "no shot before the box is tapped";
 
   const auto dump = play(30, std::string(startTap) + " " + boxTap);
   const auto byPath = objectsByPath(dump);

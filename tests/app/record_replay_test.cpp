@@ -51,8 +51,8 @@ TEST(RecordReplayTest, ARecordedSessionReplaysHeadlessToTheSameDump) {
     options.assetsDir = std::filesystem::path(TOPPLE_SOURCE_DIR) / "assets";
     options.dataDir = recordingData.path();
     options.seed = 5;
-    auto recorder = std::make_unique<input::InputRecorder>(std::move(autoplayer), recording, [&step] { return step; },
-                                                           std::vector<std::string>{"adverts on-screen"});
+    auto recorder = std::make_unique<input::InputRecorder>(
+        std::move(autoplayer), recording, [&step] { return step; }, std::vector<std::string>{"adverts on-screen"});
     input::InputRecorder* recorderSeen = recorder.get();
     options.input = std::move(recorder);
     options.advertsOnScreen = true;

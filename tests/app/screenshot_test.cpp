@@ -26,7 +26,8 @@ constexpr float frameTime = 1.0f / 60.0f;
 
 glm::vec3 pixelAt(const render::TextureData& picture, glm::vec2 point) {
   const std::size_t at = (static_cast<std::size_t>(point.y) * static_cast<std::size_t>(picture.width) +
-                          static_cast<std::size_t>(point.x)) * 4;
+                          static_cast<std::size_t>(point.x)) *
+                         4;
   return glm::vec3(picture.pixels[at], picture.pixels[at + 1], picture.pixels[at + 2]) / 255.0f;
 }
 
@@ -34,15 +35,17 @@ float hueOf(glm::vec3 c) {
   const float high = glm::max(c.r, glm::max(c.g, c.b)), low = glm::min(c.r, glm::min(c.g, c.b));
   if (high == low) return 0.0f;
   const float span = high - low;
-  const float sixth = high == c.r ? (c.g - c.b) / span : high == c.g ? 2.0f + (c.b - c.r) / span : 4.0f + (c.r - c.g) / span;
+  const float sixth = high == c.r   ? (c.g - c.b) / span
+                      : high == c.g ? 2.0f + (c.b - c.r) / span
+                                    : 4.0f + (c.r - c.g) / span;
   return std::fmod(sixth * 60.0f + 360.0f, 360.0f);
 }
 
 // The material's colour in light or shade: its hue, neither black nor brighter than itself.
 bool isLitShadeOf(glm::vec3 pixel, glm::vec3 material) {
   const float hueGap = std::abs(hueOf(pixel) - hueOf(material));
-  const float brightness = glm::max(pixel.r, glm::max(pixel.g, pixel.b)) /
-                           glm::max(material.r, glm::max(material.g, material.b));
+  const float brightness =
+      glm::max(pixel.r, glm::max(pixel.g, pixel.b)) / glm::max(material.r, glm::max(material.g, material.b));
   return std::min(hueGap, 360.0f - hueGap) < 20.0f && brightness > 0.2f && brightness < 1.05f;
 }
 
@@ -107,8 +110,8 @@ TEST_F(ScreenshotTest, TheFirstFrameShowsTheBoxesLitInTheirColoursAndTheLevelLab
   for (SceneObject* box : boxes->children()) {
     if (!box->tag().starts_with("Death")) continue;
     const auto* renderer = box->getComponent<render::MeshRenderer>();
-    const render::TextureData texture = render::readImageFile(std::filesystem::path(TOPPLE_SOURCE_DIR) / "assets" /
-                                                              "textures" / renderer->texture());
+    const render::TextureData texture =
+        render::readImageFile(std::filesystem::path(TOPPLE_SOURCE_DIR) / "assets" / "textures" / renderer->texture());
     const glm::vec3 frame =
         pixelAt(texture, {texture.width * 0.15f, texture.height * 0.5f}) * glm::vec3(renderer->color());
     for (float across : {-0.35f, 0.35f}) {
@@ -179,10 +182,11 @@ TEST(ScreenshotCommandTest, TheSameRunGivesTheSamePixelsAtTheSizeAsked) {
   for (const char* name : {"first.png", "second.png"}) {
     testing_support::TempFolder data;
     const auto file = scratch / name;
-    const auto run = testing_support::runTopple("run --headless --frames 90 --tap 5:360:790 --tap 40:360:316 "
-                                                "--window 540x960 --data-dir " + data.path().string() +
-                                                    " --screenshot " + file.string(),
-                                                scratch);
+    const auto run = testing_support::runTopple(
+        "run --headless --frames 90 --tap 5:360:790 --tap 40:360:316 "
+        "--window 540x960 --data-dir " +
+            data.path().string() + " --screenshot " + file.string(),
+        scratch);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     pictures.push_back(render::readImageFile(file));
   }

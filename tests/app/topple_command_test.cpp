@@ -132,13 +132,12 @@ TEST_F(ToppleCommandTest, ACorruptMainFileIsSetAsideAndTheOtherFilesStayAsTheyWe
 }
 
 TEST_F(ToppleCommandTest, BadArgumentsPrintUsageAndExitWithTwo) {
-  for (const std::string args : {"bogus", "run --headless --frames -3", "run --headless --frames many",
-                                 "save set x.kvs key nosuchtype 1", "save set x.kvs key int notanumber",
-                                 "run --headless --no-such-option", "run --headless --tap 0:5:5",
-                                 "run --headless --hold 9-3:10:10", "run --headless --tap 3:5000:5",
-                                 "run --headless --input /no/such/script", "run --headless --window 5x --frames 1",
-                                 "play --window 0x960", "run --headless --frames 0 --screenshot none.png",
-                                 "run --headless --no-videos"}) {
+  for (const std::string args :
+       {"bogus", "run --headless --frames -3", "run --headless --frames many", "save set x.kvs key nosuchtype 1",
+        "save set x.kvs key int notanumber", "run --headless --no-such-option", "run --headless --tap 0:5:5",
+        "run --headless --hold 9-3:10:10", "run --headless --tap 3:5000:5", "run --headless --input /no/such/script",
+        "run --headless --window 5x --frames 1", "play --window 0x960",
+        "run --headless --frames 0 --screenshot none.png", "run --headless --no-videos"}) {
     const Outcome o = topple(args + " --data-dir " + data.path().string());
     EXPECT_EQ(o.exitCode, 2) << args << "\n" << o.out << o.err;
     EXPECT_FALSE(o.err.empty()) << args;
@@ -174,8 +173,8 @@ TEST_F(ToppleCommandTest, CheckPassesOnTheRealContentAndNamesEachFaultOfBrokenCo
   EXPECT_THAT(broken.out, HasSubstr("tags.json: /tags: the game's tag \"SELECTED\" is not declared"));
   EXPECT_THAT(broken.out, HasSubstr("scenes/stage0.json: /: the muzzle \"Muzzle\" needs exactly one child"));
 
-  const Outcome refused = topple("run --headless --frames 1 --assets " + assets.string() + " --data-dir " +
-                                 data.path().string());
+  const Outcome refused =
+      topple("run --headless --frames 1 --assets " + assets.string() + " --data-dir " + data.path().string());
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_THAT(refused.err, HasSubstr("stage1.json: /objects/1/components/0/health"));
   EXPECT_FALSE(std::filesystem::exists(data / "main.kvs")) << "nothing runs on broken content";

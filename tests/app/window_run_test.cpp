@@ -41,8 +41,8 @@ class WindowRunTest : public ::testing::Test {
   WindowRunTest() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
   ~WindowRunTest() override {
     run.reset();
-    for (const char* v : {"SDL_VIDEODRIVER", "TOPPLE_AD_LOAD_DELAY", "TOPPLE_AD_FAILURE_RATE",
-                          "TOPPLE_AD_SCREEN_SHOW_SECONDS"})
+    for (const char* v :
+         {"SDL_VIDEODRIVER", "TOPPLE_AD_LOAD_DELAY", "TOPPLE_AD_FAILURE_RATE", "TOPPLE_AD_SCREEN_SHOW_SECONDS"})
       unsetenv(v);
   }
 

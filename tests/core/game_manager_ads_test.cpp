@@ -13,9 +13,9 @@
 namespace topple {
 namespace {
 
+using ads::AdKind;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ads::AdKind;
 using State = ads::SimulatedAdNetwork::State;
 using testing_support::saveBeforeStart;
 using testing_support::TempFolder;
@@ -77,11 +77,11 @@ class GameManagerAdsTest : public ::testing::Test {
 
 TEST_F(GameManagerAdsTest, CreationTakesTheConfiguredIdsOverTheSceneAndStartsBothLoads) {
   engine = std::make_unique<Engine>(EngineSettings{folder.path(), 1});
-  service = &engine->addSystem(std::make_unique<ads::AdService>(
-      ads::AdSettings{{"app-x", "inter-x", "video-x"}, {.loadDelaySeconds = 1.0}}));
+  service = &engine->addSystem(
+      std::make_unique<ads::AdService>(ads::AdSettings{{"app-x", "inter-x", "video-x"}, {.loadDelaySeconds = 1.0}}));
   SceneObject* placed = engine->createStaged("GameManager");
-  auto* gm = static_cast<GameManager*>(engine->stageComponent(
-      placed, std::make_unique<GameManager>(), ComponentRegistry::instance().typeFor<GameManager>()));
+  auto* gm = static_cast<GameManager*>(engine->stageComponent(placed, std::make_unique<GameManager>(),
+                                                              ComponentRegistry::instance().typeFor<GameManager>()));
   gm->appID = gm->interstitialID = gm->videoID = "from-the-scene";
   engine->attach({placed});
 

@@ -101,10 +101,12 @@ TEST_F(SaveLoadCacheTest, SyncsOnlyWhenTheAppMayStop) {
       {"focus lost", [](Engine& e) { e.appFocus(false); }, true},
       {"focus gained", [](Engine& e) { e.appFocus(true); }, false},
       {"quit", [](Engine& e) { e.quit(); }, true},
-      {"store destroyed", [](Engine& e) {
+      {"store destroyed",
+       [](Engine& e) {
          e.destroy(e.roots().front());
          e.runFrame(1.0f / 60);
-       }, true},
+       },
+       true},
   };
   for (const Case& c : cases) {
     for (const char* name : allFiles) std::filesystem::remove(folder / name);
@@ -138,7 +140,8 @@ TEST_F(SaveLoadCacheTest, TheNextSceneStoreReadsWhatTheOldOneHeld) {
     int sceneCount() const override { return 2; }
     std::vector<SceneObject*> buildScene(Engine& engine, int) override {
       SceneObject* store = engine.createStaged("SaveStore");
-      engine.stageComponent(store, std::make_unique<SaveLoadCache>(), ComponentRegistry::instance().typeFor<SaveLoadCache>());
+      engine.stageComponent(store, std::make_unique<SaveLoadCache>(),
+                            ComponentRegistry::instance().typeFor<SaveLoadCache>());
       return {store};
     }
     SceneObject* loadResource(Engine&, std::string_view) override { return nullptr; }

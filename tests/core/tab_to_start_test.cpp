@@ -127,12 +127,8 @@ TEST_F(TabToStartTest, EveryThirdStartShowsAReadyInterstitialOrAsksForOne) {
     std::vector<std::string> calls;
   };
   const std::vector<Start> starts = {
-      {true, {}},
-      {true, {}},
-      {false, {"isInterstitialReady", "loadInterstitial inter-x"}},
-      {true, {}},
-      {true, {}},
-      {true, {"isInterstitialReady", "showInterstitial"}},
+      {true, {}}, {true, {}}, {false, {"isInterstitialReady", "loadInterstitial inter-x"}},
+      {true, {}}, {true, {}}, {true, {"isInterstitialReady", "showInterstitial"}},
   };
   for (std::size_t i = 0; i < starts.size(); ++i) {
     SCOPED_TRACE(i + 1);

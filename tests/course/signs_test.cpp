@@ -50,12 +50,8 @@ TEST_F(SignsTest, WhatStrikesTheBodyIsRemovedWithABurstAndBoxesHurt) {
     bool removed;
   };
   const std::vector<Case> cases = {
-      {"block", 1.0f, 5, true},
-      {"Diamond", 1.0f, 5, true},
-      {"Death_20", 0.8f, 15, true},
-      {"Death_0", 1.0f, 15, true},
-      {"Untagged", 1.0f, 0, false},
-      {"fire", 1.0f, 0, false},
+      {"block", 1.0f, 5, true},    {"Diamond", 1.0f, 5, true},   {"Death_20", 0.8f, 15, true},
+      {"Death_0", 1.0f, 15, true}, {"Untagged", 1.0f, 0, false}, {"fire", 1.0f, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);

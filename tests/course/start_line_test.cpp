@@ -16,7 +16,8 @@ TEST_F(StartLineTest, WhatEntersDeactivatesAnActivePristineCopyOnly) {
     int copies;
     bool copyActive;
   };
-  for (const Case& c : std::vector<Case>{{"active copy", 1, true}, {"inactive copy", 1, false}, {"no copy", 0, false}}) {
+  for (const Case& c :
+       std::vector<Case>{{"active copy", 1, true}, {"inactive copy", 1, false}, {"no copy", 0, false}}) {
     SCOPED_TRACE(c.name);
     SceneObject* holder = engine.createObject("TempCubes");
     SceneObject* copy = c.copies ? engine.createObject("0(Clone)", holder) : nullptr;

@@ -68,7 +68,8 @@ TEST_F(FireAimTest, TheRigShowsNineOfItsTenMarkersTwoToEighteenUnitsAhead) {
 
   // The row turns with its pivot.
   pivot->setLocalEulerAngles({0.0f, 90.0f, 0.0f});
-  EXPECT_NEAR(glm::distance(pivot->child(9)->position(), muzzle->position() + glm::vec3(18.0f, 0.0f, 0.0f)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(pivot->child(9)->position(), muzzle->position() + glm::vec3(18.0f, 0.0f, 0.0f)), 0.0f,
+              1e-4f);
 }
 
 TEST_F(FireAimTest, ASingleMarkerRigShowsNothing) {

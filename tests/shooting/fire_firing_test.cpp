@@ -227,7 +227,8 @@ TEST_F(FireFiringTest, ShotStatsComeFromTheBoostFileOfTheKind) {
     float speedRange;
   };
   // First-run values per kind; any other kind keeps what was loaded last.
-  for (const Case& c : std::vector<Case>{{1, 4.0f, 0.4f}, {2, 3.0f, 0.6f}, {0, 5.0f, 0.3f}, {7, 5.0f, 0.3f}, {-1, 5.0f, 0.3f}}) {
+  for (const Case& c :
+       std::vector<Case>{{1, 4.0f, 0.4f}, {2, 3.0f, 0.6f}, {0, 5.0f, 0.3f}, {7, 5.0f, 0.3f}, {-1, 5.0f, 0.3f}}) {
     SCOPED_TRACE(c.character);
     screen->character = c.character;
     fire->t = 0.01f;

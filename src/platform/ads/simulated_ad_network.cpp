@@ -4,8 +4,7 @@
 
 namespace topple::ads {
 
-SimulatedAdNetwork::SimulatedAdNetwork(SimulationSettings settings)
-    : settings_(settings), random_(settings.seed) {}
+SimulatedAdNetwork::SimulatedAdNetwork(SimulationSettings settings) : settings_(settings), random_(settings.seed) {}
 
 void SimulatedAdNetwork::addInterstitialEventHandler(AdEventHandler handler) {
   events_.addHandler(AdKind::Interstitial, std::move(handler));

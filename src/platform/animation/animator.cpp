@@ -203,10 +203,8 @@ std::vector<ContentFault> Animator::problems() const {
 }
 
 void Animator::curveProblems(const AnimationCurve& curve, const std::string& at, std::vector<ContentFault>& out) const {
-  if (curve.keys.empty())
-    out.push_back({"", at + "/keys", "a curve needs at least one key"});
-  else if (!curve.keysInOrder())
-    out.push_back({"", at + "/keys", "keys must be in time order"});
+  if (curve.keys.empty()) out.push_back({"", at + "/keys", "a curve needs at least one key"});
+  else if (!curve.keysInOrder()) out.push_back({"", at + "/keys", "keys must be in time order"});
 
   const std::optional<AnimatedProperty> property = AnimatedProperty::parse(curve.property);
   if (!property) {

@@ -90,8 +90,8 @@ SceneObject* AssetLibrary::loadResource(Engine& engine, std::string_view path) {
     std::string chain;
     for (auto it = first; it != loading_.end(); ++it) chain += *it + " > ";
     // Without a file: the builder that asked reports it where the template is placed.
-    throw ContentError(
-        ContentFault{"", "", "template \"" + std::string(path) + "\" includes itself (" + chain + std::string(path) + ")"});
+    throw ContentError(ContentFault{
+        "", "", "template \"" + std::string(path) + "\" includes itself (" + chain + std::string(path) + ")"});
   }
 
   loading_.emplace_back(path);

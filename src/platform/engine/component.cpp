@@ -16,9 +16,7 @@ void Component::setEnabled(bool enabled) {
   else engine().disableComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && object_ != nullptr && object_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && object_ != nullptr && object_->activeInHierarchy(); }
 
 void Component::startTask(Task task) { engine().startTask(*this, std::move(task)); }
 

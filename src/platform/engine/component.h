@@ -70,9 +70,9 @@ class Component : public EngineObject {
   SceneObject* object_ = nullptr;
   const ComponentType* type_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;      // onCreate has run
-  bool started_ = false;      // onStart has run
-  bool live_ = false;         // counted as enabled in an active hierarchy (onEnable ran)
+  bool created_ = false;  // onCreate has run
+  bool started_ = false;  // onStart has run
+  bool live_ = false;     // counted as enabled in an active hierarchy (onEnable ran)
   bool destroyQueued_ = false;
   int hookSlot_[3] = {-1, -1, -1};  // positions in the engine's per-frame dispatch lists
 };
@@ -89,16 +89,12 @@ constexpr HookMask hookMaskOf() {
   mark(!std::is_same_v<decltype(&T::onStart), decltype(&Component::onStart)>, Hook::Start);
   mark(!std::is_same_v<decltype(&T::onFrame), decltype(&Component::onFrame)>, Hook::Frame);
   mark(!std::is_same_v<decltype(&T::onLateFrame), decltype(&Component::onLateFrame)>, Hook::LateFrame);
-  mark(!std::is_same_v<decltype(&T::onPhysicsStep), decltype(&Component::onPhysicsStep)>,
-       Hook::PhysicsStep);
+  mark(!std::is_same_v<decltype(&T::onPhysicsStep), decltype(&Component::onPhysicsStep)>, Hook::PhysicsStep);
   mark(!std::is_same_v<decltype(&T::onEnable), decltype(&Component::onEnable)>, Hook::Enable);
   mark(!std::is_same_v<decltype(&T::onDisable), decltype(&Component::onDisable)>, Hook::Disable);
-  mark(!std::is_same_v<decltype(&T::onContactBegin), decltype(&Component::onContactBegin)>,
-       Hook::ContactBegin);
-  mark(!std::is_same_v<decltype(&T::onContactEnd), decltype(&Component::onContactEnd)>,
-       Hook::ContactEnd);
-  mark(!std::is_same_v<decltype(&T::onTriggerEnter), decltype(&Component::onTriggerEnter)>,
-       Hook::TriggerEnter);
+  mark(!std::is_same_v<decltype(&T::onContactBegin), decltype(&Component::onContactBegin)>, Hook::ContactBegin);
+  mark(!std::is_same_v<decltype(&T::onContactEnd), decltype(&Component::onContactEnd)>, Hook::ContactEnd);
+  mark(!std::is_same_v<decltype(&T::onTriggerEnter), decltype(&Component::onTriggerEnter)>, Hook::TriggerEnter);
   mark(!std::is_same_v<decltype(&T::onBecameInvisible), decltype(&Component::onBecameInvisible)>,
        Hook::BecameInvisible);
   mark(!std::is_same_v<decltype(&T::onAppPause), decltype(&Component::onAppPause)>, Hook::AppPause);

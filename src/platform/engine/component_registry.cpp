@@ -20,8 +20,7 @@ const ComponentType* ComponentRegistry::find(std::string_view name) const {
 }
 
 ComponentType& ComponentRegistry::insert(std::type_index key, std::unique_ptr<ComponentType> type) {
-  if (byName_.count(type->name()) != 0)
-    throw std::logic_error("component type registered twice: " + type->name());
+  if (byName_.count(type->name()) != 0) throw std::logic_error("component type registered twice: " + type->name());
   ComponentType& stored = *type;
   byName_[stored.name()] = &stored;
   byType_[key] = std::move(type);

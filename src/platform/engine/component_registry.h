@@ -113,20 +113,18 @@ class ComponentRegistration {
   explicit ComponentRegistration(std::string name) : type_(&ComponentRegistry::instance().add<T>(std::move(name))) {}
 
   ComponentRegistration& operation(std::string name, void (T::*method)()) {
-    type_->operations_[std::move(name)] = {
-        [method](Component& c, const OpArg&) { (static_cast<T&>(c).*method)(); }, 0};
+    type_->operations_[std::move(name)] = {[method](Component& c, const OpArg&) { (static_cast<T&>(c).*method)(); }, 0};
     return *this;
   }
   template <class A>
   ComponentRegistration& operation(std::string name, void (T::*method)(A)) {
     using Plain = std::remove_cvref_t<A>;
     constexpr std::size_t index = detail::opArgIndex<A>();
-    type_->operations_[std::move(name)] = {
-        [method](Component& c, const OpArg& arg) {
-          const Plain* value = std::get_if<index>(&arg);
-          (static_cast<T&>(c).*method)(value ? *value : Plain{});
-        },
-        index};
+    type_->operations_[std::move(name)] = {[method](Component& c, const OpArg& arg) {
+                                             const Plain* value = std::get_if<index>(&arg);
+                                             (static_cast<T&>(c).*method)(value ? *value : Plain{});
+                                           },
+                                           index};
     return *this;
   }
 

@@ -61,8 +61,7 @@ class Engine {
   // --- building objects without running them (scene files, templates) ---
   SceneObject* createStaged(std::string name);
   void stageChild(SceneObject* parent, SceneObject* child);
-  Component* stageComponent(SceneObject* object, std::unique_ptr<Component> component,
-                            const ComponentType& type);
+  Component* stageComponent(SceneObject* object, std::unique_ptr<Component> component, const ComponentType& type);
   // A staged deep copy of a tree, references inside it pointing to the copies (templates placed
   // by content files).
   SceneObject* copyStaged(const SceneObject& original);
@@ -140,8 +139,7 @@ class Engine {
 
   SceneObject* newObject(std::string name);
   void freeObject(SceneObject* object);
-  SceneObject* copyTree(const SceneObject& original,
-                        std::unordered_map<const EngineObject*, EngineObject*>& copies);
+  SceneObject* copyTree(const SceneObject& original, std::unordered_map<const EngineObject*, EngineObject*>& copies);
 
   // Lifecycle
   void onHierarchyActivated(const std::vector<SceneObject*>& activated);

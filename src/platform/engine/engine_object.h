@@ -31,13 +31,10 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* object) : id_(object ? object->registryId() : ObjectRegistry::Id{}) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
   // The object, or nullptr once it is gone.
-  T* get() const {
-    return static_cast<T*>(ObjectRegistry::instance().find(id_));
-  }
+  T* get() const { return static_cast<T*>(ObjectRegistry::instance().find(id_)); }
   explicit operator bool() const { return get() != nullptr; }
   void reset() { id_ = {}; }
 

@@ -54,8 +54,7 @@ void FieldReader::visit(std::string_view name, std::int32_t& value) {
   if (j == nullptr) return;
   if (!j->is_number_integer()) return fault(at, "expected a whole number, found " + j->dump());
   const auto wide = j->is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(
-                                                  j->get<unsigned long long>(),
-                                                  std::numeric_limits<long long>::max()))
+                                                  j->get<unsigned long long>(), std::numeric_limits<long long>::max()))
                                             : j->get<long long>();
   if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max())
     return fault(at, "number " + j->dump() + " does not fit in 32 bits");

@@ -55,8 +55,7 @@ class FieldReader final : public FieldVisitor {
   void fault(const std::string& pointer, const std::string& message);
   template <int N, class V>
   void readVector(std::string_view name, V& value);
-  void reportUnknownKeysAt(const Level& level, const std::string& typeName,
-                           const std::vector<std::string>& ignored);
+  void reportUnknownKeysAt(const Level& level, const std::string& typeName, const std::vector<std::string>& ignored);
 
   std::string file_;
   Resolver resolver_;

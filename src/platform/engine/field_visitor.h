@@ -75,7 +75,9 @@ class RefFieldOf final : public RefField {
 };
 
 template <class T>
-concept FieldRecord = requires(T& t, FieldVisitor& v) { t.visitFields(v); };
+concept FieldRecord = requires(T& t, FieldVisitor& v) {
+  t.visitFields(v);
+};
 
 template <class T>
 struct IsRef : std::false_type {};

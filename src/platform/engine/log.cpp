@@ -7,9 +7,12 @@ namespace {
 
 const char* prefix(Level level) {
   switch (level) {
-    case Level::Info: return "";
-    case Level::Warning: return "warning: ";
-    case Level::Error: return "error: ";
+    case Level::Info:
+      return "";
+    case Level::Warning:
+      return "warning: ";
+    case Level::Error:
+      return "error: ";
   }
   return "";
 }

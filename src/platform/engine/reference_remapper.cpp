@@ -7,8 +7,7 @@ namespace {
 
 class ReferenceRemapper final : public FieldVisitor {
  public:
-  explicit ReferenceRemapper(const std::unordered_map<const EngineObject*, EngineObject*>& copies)
-      : copies_(copies) {}
+  explicit ReferenceRemapper(const std::unordered_map<const EngineObject*, EngineObject*>& copies) : copies_(copies) {}
 
   void visit(std::string_view, bool&) override {}
   void visit(std::string_view, std::int32_t&) override {}

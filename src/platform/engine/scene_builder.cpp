@@ -9,11 +9,10 @@
 namespace topple {
 
 namespace {
-const std::vector<std::string> objectKeys = {"id",    "name",     "tag",        "active",  "position",
+const std::vector<std::string> objectKeys = {"id",       "name",  "tag",        "active",  "position",
                                              "rotation", "scale", "components", "children"};
-const std::vector<std::string> instanceKeys = {"template", "id",         "name",     "tag",      "active",
-                                               "position", "rotation",   "scale",    "components",
-                                               "children", "overrides"};
+const std::vector<std::string> instanceKeys = {"template", "id",    "name",       "tag",      "active",   "position",
+                                               "rotation", "scale", "components", "children", "overrides"};
 const std::vector<std::string> patchKeys = {"name", "tag", "active", "position", "rotation", "scale", "components"};
 
 bool isVector3(const nlohmann::json& j) {
@@ -236,7 +235,8 @@ SceneObject* SceneBuilder::resolve(const std::string& reference) const {
 
 void SceneBuilder::readFields() {
   for (const PendingFields& p : pending_) {
-    FieldReader reader(*p.entry, file_, p.pointer, [this](const std::string& r) { return resolve(r); }, faults_);
+    FieldReader reader(
+        *p.entry, file_, p.pointer, [this](const std::string& r) { return resolve(r); }, faults_);
     reader.ignoreKeys({"type", "enabled"});
     p.component->visitFields(reader);
     reader.reportUnknownKeys(p.component->type().name());
@@ -247,7 +247,8 @@ void SceneBuilder::readFields() {
   }
   // Only now is every reference of the file resolved, which some of these checks follow.
   for (const PendingFields& p : pending_)
-    for (const ContentFault& f : p.component->contentFaults()) faults_.push_back({file_, p.pointer + f.pointer, f.message});
+    for (const ContentFault& f : p.component->contentFaults())
+      faults_.push_back({file_, p.pointer + f.pointer, f.message});
   pending_.clear();
 }
 

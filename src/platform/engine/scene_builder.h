@@ -47,8 +47,7 @@ class SceneBuilder {
   SceneObject* startInstance(const std::string& path, const std::string& pointer);
   void applyProperties(SceneObject& object, const nlohmann::json& node, const std::string& pointer,
                        bool patchesExisting);
-  void addComponents(SceneObject& object, const nlohmann::json& list, const std::string& pointer,
-                     bool patchesExisting);
+  void addComponents(SceneObject& object, const nlohmann::json& list, const std::string& pointer, bool patchesExisting);
   void applyOverrides(SceneObject& instance, const nlohmann::json& overrides, const std::string& pointer);
   void checkKeys(const nlohmann::json& node, const std::string& pointer, const std::vector<std::string>& allowed);
   void readFields();

@@ -59,9 +59,7 @@ SceneObject* SceneObject::find(std::string_view path) const {
   return const_cast<SceneObject*>(current);
 }
 
-std::string SceneObject::path() const {
-  return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 int SceneObject::siblingIndex() const {
   const auto& siblings = parent_ ? parent_->children_ : engine_->roots_;
@@ -156,13 +154,10 @@ glm::vec3 SceneObject::position() const {
   return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
 }
 
-glm::quat SceneObject::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+glm::quat SceneObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void SceneObject::setPosition(glm::vec3 position) {
-  setLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(position, 1.0f))
-                           : position);
+  setLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(position, 1.0f)) : position);
 }
 
 void SceneObject::setRotation(glm::quat rotation) {
@@ -178,9 +173,7 @@ void SceneObject::markTransformChanged() {
   for (SceneObject* c : children_) c->markTransformChanged();
 }
 
-Component* SceneObject::addComponent(const ComponentType& type) {
-  return attachComponent(type.create(), type);
-}
+Component* SceneObject::addComponent(const ComponentType& type) { return attachComponent(type.create(), type); }
 
 Component* SceneObject::attachComponent(std::unique_ptr<Component> component, const ComponentType& type) {
   Component* c = component.get();

@@ -20,10 +20,8 @@ void Input::readInput(Engine& engine) {
   engine_ = &engine;
   FrameInput frame = source_->next(engine.time().frameCount);
   if (capture_ != nullptr) frame = capture_->filter(std::move(frame));
-  if (frame.touchesCanceled)
-    touches_.cancel();
-  else
-    touches_.update(frame.fingers);
+  if (frame.touchesCanceled) touches_.cancel();
+  else touches_.update(frame.fingers);
   const bool pointerWasDown = pointerDown();
   readPointer(frame.pointer);
   addToMovementSinceStep();

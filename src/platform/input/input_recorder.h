@@ -22,7 +22,6 @@ namespace topple::input {
 // frame are replayed in finger-number order.
 class InputRecorder final : public InputSource {
  public:
-
   // `frameTime` gives the time step of the frame being read. `opening` lines (comments,
   // directives) go first. Throws std::runtime_error when the file cannot be written.
   InputRecorder(std::unique_ptr<InputSource> source, const std::filesystem::path& file,

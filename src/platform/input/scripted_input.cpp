@@ -183,9 +183,10 @@ void ScriptedInput::addLine(std::string_view line, const std::string& origin) {
     return;
   }
   if (words.size() != 4 && words.size() != 6)
-    throw Problem{"expected \"FRAMES FINGER X Y\", \"FRAMES FINGER X Y X2 Y2\", \"FRAME cancel\", "
-                  "\"FRAMES step SECONDS\" or \"adverts on-screen\", found " +
-                  std::to_string(words.size()) + " fields"};
+    throw Problem{
+        "expected \"FRAMES FINGER X Y\", \"FRAMES FINGER X Y X2 Y2\", \"FRAME cancel\", "
+        "\"FRAMES step SECONDS\" or \"adverts on-screen\", found " +
+        std::to_string(words.size()) + " fields"};
   const FrameRange frames = parseFrames(words[0]);
   Stroke stroke{parseFinger(words[1]), frames.first, frames.last, parsePosition(words[2], words[3]), {}, origin};
   stroke.to = stroke.from;

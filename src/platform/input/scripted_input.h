@@ -77,7 +77,7 @@ class ScriptedInput : public InputSource {
   std::map<int, FingerStrokes> strokes_;
   std::map<std::int64_t, std::string> cancels_;  // frame, origin
   std::map<std::int64_t, Steps> steps_;          // by first frame; never overlapping
-  std::string advertsOrigin_;  // where "adverts on-screen" was given
+  std::string advertsOrigin_;                    // where "adverts on-screen" was given
 };
 
 }  // namespace topple::input

@@ -79,21 +79,34 @@ void SdlInput::handle(const SDL_Event& event) {
       if (event.type == SDL_FINGERUP) lift(contact);
       return;
     }
-    case SDL_WINDOWEVENT: handleWindowEvent(event.window); return;
-    case SDL_APP_WILLENTERBACKGROUND: setPaused(true); return;
-    case SDL_APP_DIDENTERFOREGROUND: setPaused(false); return;
+    case SDL_WINDOWEVENT:
+      handleWindowEvent(event.window);
+      return;
+    case SDL_APP_WILLENTERBACKGROUND:
+      setPaused(true);
+      return;
+    case SDL_APP_DIDENTERFOREGROUND:
+      setPaused(false);
+      return;
     case SDL_QUIT:
-    case SDL_APP_TERMINATING: quit(); return;
-    default: return;
+    case SDL_APP_TERMINATING:
+      quit();
+      return;
+    default:
+      return;
   }
 }
 
 void SdlInput::handleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN: setPaused(true); return;
+    case SDL_WINDOWEVENT_HIDDEN:
+      setPaused(true);
+      return;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN: setPaused(false); return;
+    case SDL_WINDOWEVENT_SHOWN:
+      setPaused(false);
+      return;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       cancelTouches();
       if (moments_.focus) moments_.focus(false);
@@ -101,8 +114,11 @@ void SdlInput::handleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       if (moments_.focus) moments_.focus(true);
       return;
-    case SDL_WINDOWEVENT_CLOSE: quit(); return;
-    default: return;
+    case SDL_WINDOWEVENT_CLOSE:
+      quit();
+      return;
+    default:
+      return;
   }
 }
 

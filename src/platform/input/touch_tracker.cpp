@@ -6,7 +6,8 @@ namespace topple::input {
 namespace {
 
 const FingerInput* findFinger(const std::vector<FingerInput>& fingers, int fingerId) {
-  auto it = std::find_if(fingers.begin(), fingers.end(), [fingerId](const FingerInput& f) { return f.fingerId == fingerId; });
+  auto it =
+      std::find_if(fingers.begin(), fingers.end(), [fingerId](const FingerInput& f) { return f.fingerId == fingerId; });
   return it == fingers.end() ? nullptr : &*it;
 }
 

@@ -53,11 +53,11 @@ Mesh makePrism() {
   for (float y : {-0.5f, 0.5f})
     for (const glm::vec3& corner : triangle) m.vertices.push_back(corner + glm::vec3(0.0f, y, 0.0f));
   // 0..2 bottom, 3..5 top.
-  m.faces = {{{3, 4, 5}},        // top
-             {{0, 2, 1}},        // bottom
-             {{0, 1, 4, 3}},     // left slant
-             {{1, 2, 5, 4}},     // right slant
-             {{2, 0, 3, 5}}};    // back
+  m.faces = {{{3, 4, 5}},      // top
+             {{0, 2, 1}},      // bottom
+             {{0, 1, 4, 3}},   // left slant
+             {{1, 2, 5, 4}},   // right slant
+             {{2, 0, 3, 5}}};  // back
   return m;
 }
 
@@ -84,9 +84,7 @@ Mesh makeCylinder() {
   return m;
 }
 
-Mesh makePlane() {
-  return Mesh{"Plane", {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {{{0, 1, 2, 3}}}};
-}
+Mesh makePlane() { return Mesh{"Plane", {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {{{0, 1, 2, 3}}}}; }
 
 }  // namespace
 

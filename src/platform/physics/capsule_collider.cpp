@@ -27,9 +27,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(glm::vec3) const {
   // Bullet's height is the straight part between the caps.
   const float straight = std::max(0.0f, std::abs(height_) - 2.0f * radius);
   switch (direction_) {
-    case 0: return std::make_unique<btCapsuleShapeX>(radius, straight);
-    case 2: return std::make_unique<btCapsuleShapeZ>(radius, straight);
-    default: return std::make_unique<btCapsuleShape>(radius, straight);
+    case 0:
+      return std::make_unique<btCapsuleShapeX>(radius, straight);
+    case 2:
+      return std::make_unique<btCapsuleShapeZ>(radius, straight);
+    default:
+      return std::make_unique<btCapsuleShape>(radius, straight);
   }
 }
 

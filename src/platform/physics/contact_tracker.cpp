@@ -15,8 +15,7 @@
 namespace topple {
 namespace {
 
-constexpr HookMask contactHooks =
-    static_cast<HookMask>(Hook::ContactBegin) | static_cast<HookMask>(Hook::ContactEnd);
+constexpr HookMask contactHooks = static_cast<HookMask>(Hook::ContactBegin) | static_cast<HookMask>(Hook::ContactEnd);
 constexpr HookMask triggerHooks = static_cast<HookMask>(Hook::TriggerEnter);
 
 ContactTracker* trackerOf(const btPersistentManifold& manifold) {

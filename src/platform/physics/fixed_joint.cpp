@@ -1,7 +1,7 @@
 #include "platform/physics/fixed_joint.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "platform/engine/component_registry.h"
 

@@ -46,8 +46,7 @@ class Joint : public Component {
   friend class PhysicsWorld;
 
   // The Bullet constraint between a and b, given the joint's frame (anchor, axis along z) in each.
-  virtual std::unique_ptr<btTypedConstraint> makeConstraint(btRigidBody& a, btRigidBody& b,
-                                                            const btTransform& frameInA,
+  virtual std::unique_ptr<btTypedConstraint> makeConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameInA,
                                                             const btTransform& frameInB) const = 0;
 
   JointLink* link_ = nullptr;  // set while the component is live

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include <btBulletCollisionCommon.h>
 #include <LinearMath/btConvexHullComputer.h>
+#include <btBulletCollisionCommon.h>
 
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"

@@ -129,9 +129,7 @@ void PhysicsBody::rebuild() {
   removeFromWorld();
   std::erase_if(entries_, [](const auto& e) { return e->collider == nullptr; });
   const Motion before = motion_;
-  motion_ = rigidbody_ == nullptr ? Motion::Static
-            : rigidbody_->isKinematic() ? Motion::Kinematic
-                                        : Motion::Dynamic;
+  motion_ = rigidbody_ == nullptr ? Motion::Static : rigidbody_->isKinematic() ? Motion::Kinematic : Motion::Dynamic;
   // Bullet gives a kinematic body the velocity of its moves each step; released, it would keep it.
   if (before == Motion::Kinematic && motion_ == Motion::Dynamic) {
     main_.rigid->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
@@ -335,7 +333,9 @@ void PhysicsBody::removePart(Part& part) {
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     if (m->getNumContacts() == 0) continue;
-    const btCollisionObject* other = m->getBody0() == self ? m->getBody1() : m->getBody1() == self ? m->getBody0() : nullptr;
+    const btCollisionObject* other = m->getBody0() == self   ? m->getBody1()
+                                     : m->getBody1() == self ? m->getBody0()
+                                                             : nullptr;
     if (other != nullptr) const_cast<btCollisionObject*>(other)->activate();
   }
   // A predicted contact of a fast body names it until the next step releases it; release them

@@ -58,8 +58,7 @@ glm::vec3 Camera::worldToScreenPoint(glm::vec3 worldPoint) const {
   const glm::vec4 view = viewMatrix() * glm::vec4(worldPoint, 1.0f);
   const glm::vec4 clip = projectionMatrix() * view;
   const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-  return {(ndc.x + 1.0f) * 0.5f * ui::virtualScreenWidth, (1.0f - ndc.y) * 0.5f * ui::virtualScreenHeight,
-          view.z};
+  return {(ndc.x + 1.0f) * 0.5f * ui::virtualScreenWidth, (1.0f - ndc.y) * 0.5f * ui::virtualScreenHeight, view.z};
 }
 
 void Camera::visitFields(FieldVisitor& v) {

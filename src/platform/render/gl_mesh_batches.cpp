@@ -46,9 +46,11 @@ GlMeshBatches::GpuMesh GlMeshBatches::build(const Mesh& mesh) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
                GL_STATIC_DRAW);
   glEnableVertexAttribArray(positionInput);
-  glVertexAttribPointer(positionInput, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byteOffset(offsetof(MeshVertex, position)));
+  glVertexAttribPointer(positionInput, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        byteOffset(offsetof(MeshVertex, position)));
   glEnableVertexAttribArray(normalInput);
-  glVertexAttribPointer(normalInput, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byteOffset(offsetof(MeshVertex, normal)));
+  glVertexAttribPointer(normalInput, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        byteOffset(offsetof(MeshVertex, normal)));
   glEnableVertexAttribArray(uvInput);
   glVertexAttribPointer(uvInput, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byteOffset(offsetof(MeshVertex, uv)));
   // The instance inputs' layout is fixed here; where they point is set per draw.
@@ -68,8 +70,7 @@ void GlMeshBatches::release(const GpuMesh& mesh) {
 const GlMeshBatches::GpuMesh& GlMeshBatches::meshFor(const MeshBatch& batch) {
   auto it = meshes_.find(batch.meshStamp);
   if (it == meshes_.end()) {
-    if (batch.meshStamp == 0)
-      throw std::invalid_argument("mesh batch of '" + batch.mesh->name + "' has no mesh stamp");
+    if (batch.meshStamp == 0) throw std::invalid_argument("mesh batch of '" + batch.mesh->name + "' has no mesh stamp");
     it = meshes_.emplace(batch.meshStamp, build(*batch.mesh)).first;
   }
   it->second.lastUsedFrame = frame_;

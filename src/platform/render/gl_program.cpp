@@ -38,8 +38,8 @@ GLuint compile(GlFlavour flavour, GLenum stage, const ShaderSource& source) {
   if (ok == GL_TRUE) return shader;
   const std::string log = shaderLog(shader);
   glDeleteShader(shader);
-  throw std::runtime_error(std::string("shader ") + source.name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-                           " does not compile: " + log);
+  throw std::runtime_error(std::string("shader ") + source.name +
+                           (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") + " does not compile: " + log);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ namespace topple::render {
 GlShadowPass::GlShadowPass(GlFlavour flavour) : program_(flavour, shadowShader) {
   glGenTextures(1, &depthTexture_);
   glBindTexture(GL_TEXTURE_2D, depthTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, mapSize, mapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, mapSize, mapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
   // Linear filtering of a comparison gives each lookup a 2x2 blend of lit and shadowed.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

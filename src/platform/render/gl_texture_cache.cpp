@@ -15,7 +15,7 @@ void check(const TextureData& data) {
   if (data.stamp == 0) throw std::invalid_argument(describe(data) + " has no stamp (newTextureStamp)");
   if (data.width <= 0 || data.height <= 0 || (data.channels != 1 && data.channels != 4) ||
       data.pixels.size() != static_cast<std::size_t>(data.width) * static_cast<std::size_t>(data.height) *
-                                 static_cast<std::size_t>(data.channels))
+                                static_cast<std::size_t>(data.channels))
     throw std::invalid_argument(describe(data) + " holds " + std::to_string(data.pixels.size()) +
                                 " bytes: wants 1 or 4 channels of width x height");
 }

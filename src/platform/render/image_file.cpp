@@ -39,7 +39,8 @@ TextureData readImageFile(const std::filesystem::path& path) {
   int width = 0, height = 0, channels = 0;
   const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(path.c_str(), &width, &height, &channels, 4),
                                                          stbi_image_free);
-  if (pixels == nullptr) throw fileError(path, std::string("not an image stb_image reads (") + stbi_failure_reason() + ")");
+  if (pixels == nullptr)
+    throw fileError(path, std::string("not an image stb_image reads (") + stbi_failure_reason() + ")");
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   return {width, height, 4, std::vector<std::uint8_t>(pixels.get(), pixels.get() + bytes), newTextureStamp()};
 }

@@ -8,8 +8,8 @@ namespace topple::render {
 namespace {
 
 glm::quat rotationOf(const glm::mat4& m) {
-  return glm::quat_cast(glm::mat3(glm::normalize(glm::vec3(m[0])), glm::normalize(glm::vec3(m[1])),
-                                  glm::normalize(glm::vec3(m[2]))));
+  return glm::quat_cast(
+      glm::mat3(glm::normalize(glm::vec3(m[0])), glm::normalize(glm::vec3(m[1])), glm::normalize(glm::vec3(m[2]))));
 }
 
 // Position along a straight line, rotation along the shorter arc; the scale (and any shear from

@@ -33,8 +33,7 @@ FrameDrawList RenderSystem::buildFrame(Engine& engine) {
 void RenderSystem::draw(Engine& engine) {
   if (backend_ == nullptr) return;
   build(engine, frame_);
-  const glm::ivec2 pixels =
-      pixelSize_ ? pixelSize_() : glm::ivec2(ui::virtualScreenWidth, ui::virtualScreenHeight);
+  const glm::ivec2 pixels = pixelSize_ ? pixelSize_() : glm::ivec2(ui::virtualScreenWidth, ui::virtualScreenHeight);
   backend_->drawFrame(frame_, pixels);
 }
 

@@ -71,10 +71,8 @@ void requestContext(GlFlavour flavour) {
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
   // The driver is chosen when the video subsystem starts, so the hint goes first; reset it
   // otherwise, lest an earlier offscreen window in this process decide for this one.
-  if (options.offscreen)
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  else
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   std::unique_ptr<SdlWindow> window(new SdlWindow(options.flavour));
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw sdlError("cannot start SDL's video");
   window->videoStarted_ = true;
@@ -82,7 +80,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
   // Without DISPLAY and without SDL_VIDEODRIVER, SDL quietly picks the offscreen driver: a
   // window nobody sees. Only an explicit choice of such a driver counts.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!options.offscreen && std::getenv("SDL_VIDEODRIVER") == nullptr && (driver == nullptr || isHeadlessDriver(driver)))
+  if (!options.offscreen && std::getenv("SDL_VIDEODRIVER") == nullptr &&
+      (driver == nullptr || isHeadlessDriver(driver)))
     throw WindowError("no display to open a window on (SDL_VIDEODRIVER=offscreen renders without one)");
 
   requestContext(options.flavour);
@@ -93,8 +92,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options) {
   const glm::ivec2 size = options.size.x > 0 && options.size.y > 0 ? options.size
                           : offscreenDriver                        ? referenceSize
                                                                    : desktopFit();
-  window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                                     size.y, flags);
+  window->window_ =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
   if (window->window_ == nullptr) throw sdlError("cannot open a window");
   window->context_ = SDL_GL_CreateContext(window->window_);
   if (window->context_ == nullptr)

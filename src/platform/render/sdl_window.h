@@ -13,7 +13,7 @@ enum class GlFlavour { Core33, Es30 };
 
 struct WindowOptions {
   std::string title = "Topple";
-  glm::ivec2 size{0};      // 0: fit the desktop: portrait 9:16, e.g. 540x960 on a 1080-line screen
+  glm::ivec2 size{0};  // 0: fit the desktop: portrait 9:16, e.g. 540x960 on a 1080-line screen
   bool fullscreen = false;
   bool offscreen = false;  // SDL's offscreen video driver with EGL: no display needed
   bool hidden = false;

@@ -158,7 +158,7 @@ void main() {
   gl_Position = vec4(position.x / 360.0 - 1.0, 1.0 - position.y / 640.0, 0.0, 1.0);
 }
 )",
-                           R"(
+                            R"(
 in vec2 texCoord;
 in vec4 tint;
 uniform sampler2D image;

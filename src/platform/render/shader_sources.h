@@ -19,6 +19,6 @@ extern const ShaderSource particleShader;
 extern const ShaderSource uiShader;
 
 inline const std::array<const ShaderSource*, 5> allShaders{&skyShader, &shadowShader, &meshShader, &particleShader,
-                                                            &uiShader};
+                                                           &uiShader};
 
 }  // namespace topple::render

@@ -10,7 +10,8 @@ Viewport fitVirtualScreen(glm::ivec2 pixelSize) {
   const float scale = std::min(static_cast<float>(pixelSize.x) / ui::virtualScreenWidth,
                                static_cast<float>(pixelSize.y) / ui::virtualScreenHeight);
   Viewport v;
-  v.size = glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(ui::virtualScreenWidth, ui::virtualScreenHeight) * scale)));
+  v.size = glm::max(glm::ivec2(1),
+                    glm::ivec2(glm::round(glm::vec2(ui::virtualScreenWidth, ui::virtualScreenHeight) * scale)));
   v.origin = (pixelSize - v.size) / 2;
   return v;
 }

@@ -19,8 +19,7 @@ bool isSeen(const MeshRenderer& renderer, const Frustum& frustum) {
 
 void VisibilitySystem::updateVisibility(Engine& engine) {
   std::optional<Frustum> frustum;
-  if (const Camera* camera = Camera::main(engine))
-    frustum.emplace(camera->projectionMatrix() * camera->viewMatrix());
+  if (const Camera* camera = Camera::main(engine)) frustum.emplace(camera->projectionMatrix() * camera->viewMatrix());
 
   // Decide for all first, then deliver: handlers may disable or add renderers.
   turnedInvisible_.clear();

@@ -94,8 +94,7 @@ int32_t intFromJson(const Json& json, const std::string& pointer) {
 }
 
 float floatFromJson(const Json& json, const std::string& pointer) {
-  if (json.is_number() && std::abs(json.get<double>()) < kFloatOverflow)
-    return static_cast<float>(json.get<double>());
+  if (json.is_number() && std::abs(json.get<double>()) < kFloatOverflow) return static_cast<float>(json.get<double>());
   fail(pointer, "expected a number within float range, found " + describe(json));
 }
 
@@ -130,14 +129,12 @@ Value valueFromJson(ValueType type, const Json& json, const std::string& pointer
 }
 
 // The format is ours and versioned, so a member nobody wrote means the file is not what it claims.
-void expectExactMembers(const Json& object, std::initializer_list<std::string_view> names,
-                        const std::string& pointer) {
+void expectExactMembers(const Json& object, std::initializer_list<std::string_view> names, const std::string& pointer) {
   if (!object.is_object()) fail(pointer, "expected an object, found " + describe(object));
   for (std::string_view name : names)
     if (!object.contains(name)) fail(pointer, "missing member \"" + std::string(name) + "\"");
   for (const auto& [name, member] : object.items())
-    if (std::find(names.begin(), names.end(), name) == names.end())
-      fail(pointer + "/" + name, "unexpected member");
+    if (std::find(names.begin(), names.end(), name) == names.end()) fail(pointer + "/" + name, "unexpected member");
 }
 
 Entry entryFromJson(const Json& json, const std::string& pointer) {
@@ -147,8 +144,7 @@ Entry entryFromJson(const Json& json, const std::string& pointer) {
   const Json& type = json["type"];
   auto valueType = type.is_string() ? typeFromName(type.get<std::string>()) : std::nullopt;
   if (!valueType)
-    fail(pointer + "/type",
-         "expected one of \"int\", \"int[]\", \"float[]\", \"datetime\", found " + describe(type));
+    fail(pointer + "/type", "expected one of \"int\", \"int[]\", \"float[]\", \"datetime\", found " + describe(type));
   return Entry{key.get<std::string>(), valueFromJson(*valueType, json["value"], pointer + "/value")};
 }
 
@@ -194,8 +190,7 @@ Json valueToJson(const Value& value) {
 Json documentFromEntries(const std::vector<Entry>& entries) {
   Json list = Json::array();
   for (const Entry& entry : entries)
-    list.push_back(
-        {{"key", entry.key}, {"type", typeName(typeOf(entry.value))}, {"value", valueToJson(entry.value)}});
+    list.push_back({{"key", entry.key}, {"type", typeName(typeOf(entry.value))}, {"value", valueToJson(entry.value)}});
   return {{"format", kFormatName}, {"version", kFormatVersion}, {"entries", std::move(list)}};
 }
 
@@ -397,8 +392,8 @@ Value parseValue(std::string_view typeText, std::string_view text) {
     return valueFromText(*type, text);
   } catch (const FormatError& error) {
     std::string where = error.pointer.empty() ? "" : "at element " + error.pointer.substr(1) + ": ";
-    throw std::invalid_argument("invalid " + std::string(typeText) + " value \"" + std::string(text) +
-                                "\": " + where + error.problem);
+    throw std::invalid_argument("invalid " + std::string(typeText) + " value \"" + std::string(text) + "\": " + where +
+                                error.problem);
   }
 }
 
@@ -426,8 +421,8 @@ void KvsFile::setAsideUnreadable(const std::string& reason) {
   std::filesystem::path aside = asidePath(path_);
   std::error_code error;
   std::filesystem::rename(path_, aside, error);
-  std::string outcome = error ? "could not move it to " + quoted(aside) + ": " + error.message()
-                              : "moved it to " + quoted(aside);
+  std::string outcome =
+      error ? "could not move it to " + quoted(aside) + ": " + error.message() : "moved it to " + quoted(aside);
   log::warning("save file " + quoted(path_) + " is unusable (" + reason + "); " + outcome +
                " and started with no saved values");
 }
@@ -442,10 +437,8 @@ std::vector<std::string> KvsFile::keys() const {
 void KvsFile::saveValue(const std::string& key, Value value) {
   checkStorable(key, value);
   auto [found, isNew] = indexByKey_.emplace(key, entries_.size());
-  if (isNew)
-    entries_.push_back(Entry{key, std::move(value)});
-  else
-    entries_[found->second].value = std::move(value);
+  if (isNew) entries_.push_back(Entry{key, std::move(value)});
+  else entries_[found->second].value = std::move(value);
 }
 
 bool KvsFile::sync() {
@@ -465,8 +458,8 @@ bool KvsFile::sync() {
   }
   std::filesystem::path folder = path_.has_parent_path() ? path_.parent_path() : ".";
   if (auto problem = flushFolder(folder)) {
-    log::warning("saved " + quoted(path_) + " but could not flush its folder " + quoted(folder) + ": " +
-                 *problem + "; the save may not survive a power loss");
+    log::warning("saved " + quoted(path_) + " but could not flush its folder " + quoted(folder) + ": " + *problem +
+                 "; the save may not survive a power loss");
     return false;
   }
   return true;

@@ -7,7 +7,7 @@
 namespace topple::ui {
 namespace {
 constexpr std::array<std::string_view, std::variant_size_v<OpArg>> kindNames = {"none", "bool", "int", "float",
-                                                                                  "string"};
+                                                                                "string"};
 }  // namespace
 
 std::string_view opArgKindName(std::size_t index) { return index < kindNames.size() ? kindNames[index] : "?"; }

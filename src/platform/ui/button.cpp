@@ -25,8 +25,7 @@ void Button::onClick() {
 std::vector<ContentFault> Button::contentFaults() const {
   std::vector<ContentFault> faults;
   for (std::size_t i = 0; i < onClick_.size(); ++i)
-    if (auto problem = bindingProblem(onClick_[i]))
-      faults.push_back({"", "/onClick/" + std::to_string(i), *problem});
+    if (auto problem = bindingProblem(onClick_[i])) faults.push_back({"", "/onClick/" + std::to_string(i), *problem});
   return faults;
 }
 

@@ -88,8 +88,8 @@ FontAtlas::FontAtlas(const std::filesystem::path& fontFile) {
   for (std::size_t left = 0; left < asciiGlyphs; ++left)
     for (std::size_t right = 0; right < asciiGlyphs; ++right)
       kerning_[left * asciiGlyphs + right] =
-          static_cast<float>(stbtt_GetCodepointKernAdvance(&info, static_cast<int>(U' ' + left),
-                                                           static_cast<int>(U' ' + right))) *
+          static_cast<float>(
+              stbtt_GetCodepointKernAdvance(&info, static_cast<int>(U' ' + left), static_cast<int>(U' ' + right))) *
           kernScale;
   texture_ = std::move(texture);
 }

@@ -6,7 +6,17 @@
 namespace topple::ui {
 
 // Where a text sits in its rectangle.
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 // Files name an alignment as its enumerator is spelled ("UpperLeft" ... "LowerRight").
 std::optional<TextAlign> parseTextAlign(std::string_view name);

@@ -31,8 +31,12 @@ bool passesValue(const Binding& binding) {
 Toggle::Toggle() { allToggles().push_back(this); }
 
 Toggle::Toggle(const Toggle& other)
-    : Selectable(other), isOn_(other.isOn_), group_(other.group_), graphic_(other.graphic_),
-      onValueChanged_(other.onValueChanged_), listeners_(other.listeners_) {
+    : Selectable(other),
+      isOn_(other.isOn_),
+      group_(other.group_),
+      graphic_(other.graphic_),
+      onValueChanged_(other.onValueChanged_),
+      listeners_(other.listeners_) {
   allToggles().push_back(this);
 }
 

@@ -89,8 +89,8 @@ TEST_F(AdOverlayTest, AnInterstitialTakesEveryTouchAndClosesOnATapOnceItsTimeIsO
   EXPECT_EQ(overlay->secondsLeft(), 2);
   EXPECT_FALSE(overlay->closeOffered());
 
-  down(3, 3, 1, onClose);  // a tap on the button's place before it is offered
-  down(6, 6, 2, onClose);  // the tap that closes it
+  down(3, 3, 1, onClose);    // a tap on the button's place before it is offered
+  down(6, 6, 2, onClose);    // the tap that closes it
   down(6, 8, 3, elsewhere);  // held through the close
   down(9, 9, 4, elsewhere);
   EXPECT_THAT(run(8), ElementsAre("0 Canceled (100,100) d(0,0)", "", "", "", "", "", "", "4 Began (100,100) d(0,0)"));
@@ -108,8 +108,8 @@ TEST_F(AdOverlayTest, TheCloseButtonIsOfferedOnceTheCountdownEnds) {
     run(1);
     countdown.emplace_back(overlay->secondsLeft(), overlay->closeOffered());
   }
-  EXPECT_THAT(countdown, ElementsAre(std::pair{2, false}, std::pair{1, false}, std::pair{1, false},
-                                     std::pair{0, true}, std::pair{0, true}));
+  EXPECT_THAT(countdown, ElementsAre(std::pair{2, false}, std::pair{1, false}, std::pair{1, false}, std::pair{0, true},
+                                     std::pair{0, true}));
   EXPECT_THAT(heard, IsEmpty()) << "an interstitial waits for the viewer";
 }
 
@@ -136,8 +136,8 @@ TEST_F(AdOverlayTest, ARewardedVideoClosedEarlyReportsOnlyClosedAndOneWatchedToT
 
 TEST_F(AdOverlayTest, WithoutAnAdvertTouchesPassUntouched) {
   down(1, 2, 0, elsewhere);
-  EXPECT_THAT(run(3), ElementsAre("0 Began (100,100) d(0,0)", "0 Stationary (100,100) d(0,0)",
-                                  "0 Ended (100,100) d(0,0)"));
+  EXPECT_THAT(run(3),
+              ElementsAre("0 Began (100,100) d(0,0)", "0 Stationary (100,100) d(0,0)", "0 Ended (100,100) d(0,0)"));
   EXPECT_EQ(clicks, 1);
 }
 
@@ -157,7 +157,8 @@ int fullScreenQuads(const render::FrameDrawList& frame) {
 }
 
 TEST_F(AdOverlayTest, ItPaintsOverTheInterfaceOnlyWhileAnAdvertShows) {
-  auto& drawing = engine.addSystem(std::make_unique<render::RenderSystem>(std::filesystem::path(TOPPLE_SOURCE_DIR) / "assets"));
+  auto& drawing =
+      engine.addSystem(std::make_unique<render::RenderSystem>(std::filesystem::path(TOPPLE_SOURCE_DIR) / "assets"));
   drawing.addOverlay([this](ui::UiPainter& painter) { overlay->paint(painter); });
   const int interfaceOwn = fullScreenQuads(drawing.buildFrame(engine));
   network().loadInterstitial("i");

@@ -27,8 +27,8 @@ const auto registration = ComponentRegistration<HeardCounter>("AdServiceTestHear
 TEST(AdServiceTest, EventsArriveInTheInputPhaseInOrderOnRealTimeWhilePlayIsFrozen) {
   heard.clear();
   Engine engine;
-  AdService& service = engine.addSystem(
-      std::make_unique<AdService>(AdSettings{{}, {.loadDelaySeconds = 0.5, .failureRate = 1.0}}));
+  AdService& service =
+      engine.addSystem(std::make_unique<AdService>(AdSettings{{}, {.loadDelaySeconds = 0.5, .failureRate = 1.0}}));
   std::shared_ptr<AdClient> client = service.sharedInstance();
   ASSERT_EQ(client.get(), &service.network());
   client->addInterstitialEventHandler([&](const std::string& name, const std::string&) {

@@ -19,9 +19,9 @@ using ::testing::UnorderedElementsAreArray;
 using testing_support::TempFolder;
 using testing_support::writeFile;
 
-const char* const variables[] = {"TOPPLE_AD_APP_ID",       "TOPPLE_AD_INTERSTITIAL_ID", "TOPPLE_AD_VIDEO_ID",
-                                 "TOPPLE_AD_LOAD_DELAY",   "TOPPLE_AD_FAILURE_RATE",    "TOPPLE_AD_SHOW_SECONDS",
-                                 "TOPPLE_AD_SCREEN_SHOW_SECONDS"};
+const char* const variables[] = {
+    "TOPPLE_AD_APP_ID",       "TOPPLE_AD_INTERSTITIAL_ID", "TOPPLE_AD_VIDEO_ID",           "TOPPLE_AD_LOAD_DELAY",
+    "TOPPLE_AD_FAILURE_RATE", "TOPPLE_AD_SHOW_SECONDS",    "TOPPLE_AD_SCREEN_SHOW_SECONDS"};
 
 const char* const soundFile = R"({
   "appId": "app", "interstitialId": "inter", "videoId": "video",

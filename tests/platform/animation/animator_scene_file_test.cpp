@@ -20,10 +20,8 @@ class AnimatorSceneFileTest : public AnimationTest {
         engine, "fade.json", [](const std::string&) { return nullptr; }, [](const std::string&) { return true; });
     std::vector<SceneObject*> roots = builder.buildScene(nlohmann::json::parse(text));
     faults = builder.faults();
-    if (faults.empty())
-      engine.attach(roots);
-    else
-      builder.discard();
+    if (faults.empty()) engine.attach(roots);
+    else builder.discard();
     return roots;
   }
 

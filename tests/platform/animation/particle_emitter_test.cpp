@@ -129,8 +129,8 @@ TEST_F(ParticleEmitterTest, CloneStartsWithoutParticles) {
 }
 
 TEST_F(ParticleEmitterTest, SettingsLoadFromASceneFile) {
-  SceneBuilder builder(engine, "effects.json", [](const std::string&) { return nullptr; },
-                       [](const std::string&) { return true; });
+  SceneBuilder builder(
+      engine, "effects.json", [](const std::string&) { return nullptr; }, [](const std::string&) { return true; });
   const auto roots = builder.buildScene(nlohmann::json::parse(R"({"objects": [{"name": "Bronze", "components": [
     {"type": "ParticleEmitter", "emissionCount": 144, "emissionRate": 2.5, "lifetime": 0.75, "speed": 3,
      "spread": 180, "color": [1, 0.5, 0, 1], "size": 0.2, "gravityModifier": 1, "maxParticles": 500,

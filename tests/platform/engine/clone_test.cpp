@@ -129,8 +129,8 @@ TEST_F(EngineClone, ActiveCopyRunsCreationThenEnableBeforeInstantiateReturns) {
   EXPECT_FALSE(recorderOf(copy).enabled());
   // Copies start on their own, even when the original had started long ago.
   frame();
-  EXPECT_EQ(take(), MomentLog({"Inner:start", "Orig:frame", "Inner:frame", "Inner:frame", "Orig:late",
-                               "Inner:late", "Inner:late"}));
+  EXPECT_EQ(take(), MomentLog({"Inner:start", "Orig:frame", "Inner:frame", "Inner:frame", "Orig:late", "Inner:late",
+                               "Inner:late"}));
 }
 
 TEST_F(EngineClone, InactiveOriginalGivesAnInactiveCopyThatRunsNothingUntilActivated) {

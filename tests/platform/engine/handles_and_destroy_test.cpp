@@ -143,8 +143,8 @@ TEST_F(EngineDestroy, TreeKeepsItsShapeWhileItsDestroyMomentsRun) {
   Ref<SceneObject> spawned;
   recorderOf(dying).react = [&](Recorder& self, std::string_view moment) {
     if (moment != "destroy") return;
-    child->setParent(nullptr);      // refused: it is going
-    outsider->setParent(dying);     // refused: it would go without its moments
+    child->setParent(nullptr);       // refused: it is going
+    outsider->setParent(dying);      // refused: it would go without its moments
     self.object().setActive(false);  // no way back to life
     self.object().setActive(true);
     spawned = engine.createObject("spawned", dying);  // made inactive, goes with its parent

@@ -84,8 +84,8 @@ TEST_F(EngineLifecycle, FrameRunsStartUpThenPhysicsThenPerFrameThenLateWork) {
   take();
   engine.time().fixedDeltaTime = 0.02f;
   frame(0.02f);  // exactly one physics step
-  EXPECT_EQ(take(), MomentLog({"a:start", "b:start", "a:physics", "b:physics", "a:frame", "b:frame",
-                                  "a:late", "b:late"}));
+  EXPECT_EQ(take(),
+            MomentLog({"a:start", "b:start", "a:physics", "b:physics", "a:frame", "b:frame", "a:late", "b:late"}));
   frame(0.02f);
   EXPECT_EQ(take(), MomentLog({"a:physics", "b:physics", "a:frame", "b:frame", "a:late", "b:late"}));
 }
@@ -122,8 +122,8 @@ TEST_F(EngineLifecycle, ComponentToggledDuringStartUpStartsOnce) {
   take();
   frame();
   frame();
-  EXPECT_EQ(take(), MomentLog({"a:start", "b:disable", "b:enable", "b:start", "a:frame", "b:frame", "a:late",
-                               "b:late", "a:frame", "b:frame", "a:late", "b:late"}));
+  EXPECT_EQ(take(), MomentLog({"a:start", "b:disable", "b:enable", "b:start", "a:frame", "b:frame", "a:late", "b:late",
+                               "a:frame", "b:frame", "a:late", "b:late"}));
 }
 
 TEST_F(EngineLifecycle, DeactivatingParentDisablesWholeTreeAndStopsItsFrameWork) {

@@ -64,8 +64,7 @@ class EngineTest : public testing::Test {
   }
 
   // A staged object (not yet in the scene) with a recorder that reacts from its first moment.
-  SceneObject* stagedRecorded(const std::string& name,
-                              std::function<void(Recorder&, std::string_view)> react = {}) {
+  SceneObject* stagedRecorded(const std::string& name, std::function<void(Recorder&, std::string_view)> react = {}) {
     SceneObject* object = engine.createStaged(name);
     stageRecorder(object, std::move(react));
     return object;

@@ -107,8 +107,7 @@ class CodeScenes : public ContentSource {
 
 class EngineScenes : public EngineTest {
  public:
-  CodeScenes::Builder twoRoots(const std::string& prefix,
-                               std::function<void(Recorder&, std::string_view)> react = {}) {
+  CodeScenes::Builder twoRoots(const std::string& prefix, std::function<void(Recorder&, std::string_view)> react = {}) {
     return [this, prefix, react](Engine&) {
       SceneObject* a = stagedRecorded(prefix + "a", react);
       engine.stageChild(a, stagedRecorded(prefix + "child"));
@@ -128,10 +127,10 @@ TEST_F(EngineScenes, LoadTakesEffectAtEndOfFrameOldSceneGoesCompletelyFirst) {
   engine.loadScene(1);
   EXPECT_EQ(engine.activeSceneIndex(), 0);
   frame();
-  EXPECT_EQ(take(), MomentLog({"0a:frame", "0child:frame", "0b:frame", "0a:late", "0child:late", "0b:late",
-                               "0a:disable", "0child:disable", "0a:destroy", "0child:destroy",
-                               "0b:disable", "0b:destroy", "1a:create", "1child:create", "1b:create",
-                               "1a:enable", "1child:enable", "1b:enable"}));
+  EXPECT_EQ(take(),
+            MomentLog({"0a:frame", "0child:frame", "0b:frame", "0a:late", "0child:late", "0b:late", "0a:disable",
+                       "0child:disable", "0a:destroy", "0child:destroy", "0b:disable", "0b:destroy", "1a:create",
+                       "1child:create", "1b:create", "1a:enable", "1child:enable", "1b:enable"}));
   EXPECT_EQ(engine.activeSceneIndex(), 1);
   EXPECT_FALSE(old);
   EXPECT_EQ(namesOf(engine.roots()), (std::vector<std::string>{"1a", "1b"}));
@@ -155,8 +154,8 @@ TEST_F(EngineScenes, NothingOfTheOldSceneRunsInTheNewOne) {
     if (moment == "enable") self.startTask(stepForever(steps));
     if (moment == "destroy") self.engine().createObject("effect")->setTag("Box");
   };
-  engine.setContent(std::make_unique<CodeScenes>(
-      std::vector<CodeScenes::Builder>{twoRoots("0", leaveThingsBehind), twoRoots("1")}));
+  engine.setContent(
+      std::make_unique<CodeScenes>(std::vector<CodeScenes::Builder>{twoRoots("0", leaveThingsBehind), twoRoots("1")}));
   engine.openScene(0);
   frame();
   engine.loadScene(1);

@@ -124,8 +124,7 @@ TEST_F(EngineTasks, DroppedWhenOwnerGoesOrItsObjectDeactivatesNotWhenDisabled) {
   };
   const std::vector<Case> cases = {
       {"deactivate object", [](Engine&, SceneObject& o, Component&) { o.setActive(false); }, false},
-      {"deactivate parent",
-       [](Engine&, SceneObject& o, Component&) { o.parent()->setActive(false); }, false},
+      {"deactivate parent", [](Engine&, SceneObject& o, Component&) { o.parent()->setActive(false); }, false},
       {"destroy component", [](Engine& e, SceneObject&, Component& c) { e.destroy(&c); }, false},
       {"destroy object", [](Engine& e, SceneObject& o, Component&) { e.destroy(&o); }, false},
       {"disable component", [](Engine&, SceneObject&, Component& c) { c.setEnabled(false); }, true},
@@ -190,10 +189,9 @@ TEST_F(EngineTime, FixedStepsCountWholeStepsOfScaledTime) {
     float timeScale;
     int expectedSteps;
   };
-  for (const Case c : {Case{"a second at 60 fps", 1.0f / 60.0f, 60, 1.0f, 50},
-                       Case{"half speed", 1.0f / 60.0f, 60, 0.5f, 25},
-                       Case{"frozen", 1.0f / 60.0f, 60, 0.0f, 0},
-                       Case{"a stall counts as a third of a second", 5.0f, 1, 1.0f, 16}}) {
+  for (const Case c :
+       {Case{"a second at 60 fps", 1.0f / 60.0f, 60, 1.0f, 50}, Case{"half speed", 1.0f / 60.0f, 60, 0.5f, 25},
+        Case{"frozen", 1.0f / 60.0f, 60, 0.0f, 0}, Case{"a stall counts as a third of a second", 5.0f, 1, 1.0f, 16}}) {
     SCOPED_TRACE(c.name);
     Engine fresh;
     fresh.time().timeScale = c.timeScale;

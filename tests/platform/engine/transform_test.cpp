@@ -16,8 +16,8 @@ constexpr float degreeTolerance = 1e-2f;
 
 void expectNear(glm::vec3 actual, glm::vec3 expected, float within = tolerance) {
   EXPECT_LT(glm::distance(actual, expected), within)
-      << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", "
-      << expected.y << ", " << expected.z << ")";
+      << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", " << expected.y << ", "
+      << expected.z << ")";
 }
 
 void expectSameRotation(glm::quat a, glm::quat b) { EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, tolerance); }
@@ -146,9 +146,9 @@ TEST(EngineEuler, RoundTripGivesAnglesInZeroTo360OrTheSameRotation) {
     glm::vec3 in;
     glm::vec3 out;
   };
-  for (const Case c : {Case{{10, 20, 30}, {10, 20, 30}}, Case{{-30, -45, -170}, {330, 315, 190}},
-                       Case{{0, 359.5f, 0}, {0, 359.5f, 0}}, Case{{0, 390, 0}, {0, 30, 0}},
-                       Case{{89, 10, 5}, {89, 10, 5}}}) {
+  for (const Case c :
+       {Case{{10, 20, 30}, {10, 20, 30}}, Case{{-30, -45, -170}, {330, 315, 190}}, Case{{0, 359.5f, 0}, {0, 359.5f, 0}},
+        Case{{0, 390, 0}, {0, 30, 0}}, Case{{89, 10, 5}, {89, 10, 5}}}) {
     SCOPED_TRACE(testing::Message() << c.in.x << " " << c.in.y << " " << c.in.z);
     expectNear(toEulerDegrees(eulerDegrees(c.in)), c.out, degreeTolerance);
   }

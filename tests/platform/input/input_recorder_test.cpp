@@ -57,7 +57,7 @@ TEST_F(InputRecorderTest, TheRecordingReplaysTheSameFramesAndTimeSteps) {
   f[3].fingers.push_back({2, {0.1f, 1279.99f}});
   f[4].fingers = {{2, {0.1f, 1279.99f}}, {0, {123.456789f, 200.0f}}};
   f[5].fingers = {{0, {130.0f, 210.5f}}, {0, {1.0f, 1.0f}}};  // a repeated finger counts once
-  f[6] = {{{0, {130.0f, 210.5f}}}, std::nullopt, true};         // canceled: the fingers are not read
+  f[6] = {{{0, {130.0f, 210.5f}}}, std::nullopt, true};       // canceled: the fingers are not read
   f[7].fingers = {{0, {130.0f, 210.5f}}};
   const std::vector<float> steps = {1.0f / 60, 1.0f / 60, 1.0f / 60, 0.0f, 1.0f / 144, 0.3f, 1.0f / 60, 1.0f / 60};
   const std::vector<std::string> seen = record(std::move(source), steps);

@@ -113,12 +113,10 @@ TEST_F(InputTest, MouseButtonZeroIsHeldWhileAFingerIsDown) {
     glm::vec2 pointer;
   };
   const Expected frames[] = {
-      {false, {0, 0}},
-      {true, {100, 100}},
-      {true, {100, 100}},
-      {true, {100, 100}},  // finger 0 lifts, finger 1 still holds the button
-      {false, {200, 200}},  // finger 1 ends: it is touch 0 now
-      {false, {200, 200}},  // nothing listed: where the last touch was
+      {false, {0, 0}},     {true, {100, 100}},
+      {true, {100, 100}},  {true, {100, 100}},  // finger 0 lifts, finger 1 still holds the button
+      {false, {200, 200}},                      // finger 1 ends: it is touch 0 now
+      {false, {200, 200}},                      // nothing listed: where the last touch was
   };
   for (int frame = 1; const Expected& e : frames) {
     SCOPED_TRACE("frame " + std::to_string(frame++));
@@ -145,10 +143,9 @@ TEST_F(InputTest, AMouseMovesThePointerWhileNoTouchIsListed) {
     float mouseX;
   };
   const Expected frames[] = {
-      {false, {50, 60}, 0.0f},
-      {true, {80, 60}, 3.0f},
-      {true, {300, 300}, 0.0f},  // a touch takes over the pointer and the axis
-      {true, {310, 300}, 1.0f},  // the finger's 10 px, not the mouse's 20
+      {false, {50, 60}, 0.0f},   {true, {80, 60}, 3.0f},
+      {true, {300, 300}, 0.0f},   // a touch takes over the pointer and the axis
+      {true, {310, 300}, 1.0f},   // the finger's 10 px, not the mouse's 20
       {false, {310, 300}, 0.0f},  // the touch ends: still listed, so still in charge
       {false, {130, 60}, 3.0f},
   };
@@ -208,7 +205,8 @@ TEST_F(InputTest, APhysicsStepSeesWhatHappenedSinceThePreviousStep) {
 
 TEST_F(InputTest, AMouseDragSeenByPhysicsStepsAddsUpAcrossFrames) {
   auto source = std::make_unique<QueuedSource>();
-  for (int frame = 1; frame <= 4; ++frame) source->frames[frame].pointer = PointerInput{{100.0f + 10 * frame, 60}, false};
+  for (int frame = 1; frame <= 4; ++frame)
+    source->frames[frame].pointer = PointerInput{{100.0f + 10 * frame, 60}, false};
   Input& input = addInput(std::move(source));
   StepProbe* probe = engine.createObject("Probe")->addComponent<StepProbe>();
   for (int i = 0; i < 4; ++i) engine.runFrame(0.01f);

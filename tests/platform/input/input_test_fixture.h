@@ -16,11 +16,16 @@ namespace topple::input {
 
 inline const char* phaseName(TouchPhase phase) {
   switch (phase) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Canceled: return "Canceled";
+    case TouchPhase::Began:
+      return "Began";
+    case TouchPhase::Moved:
+      return "Moved";
+    case TouchPhase::Stationary:
+      return "Stationary";
+    case TouchPhase::Ended:
+      return "Ended";
+    case TouchPhase::Canceled:
+      return "Canceled";
   }
   return "?";
 }

@@ -179,10 +179,12 @@ TEST(ScriptedInputTest, BadShorthandsAreNamedByOptionAndArgumentAndChangeNothing
       {true, "5::1", "--tap \"5::1\": x \"\" is not a number"},
       {true, "15:1:1", "--tap \"15:1:1\": finger 0 is down twice at frame 15 (also at script:1)"},
       {false, "1-30:1:1", "--hold \"1-30:1:1\": finger 0 is down twice at frame 10 (also at script:1)"},
-      {true, "21:1:1", "--tap \"21:1:1\": finger 0 is also down at frame 20 (script:1), so the two would make "
-                       "one touch; leave a frame between them"},
-      {false, "1-9:1:1", "--hold \"1-9:1:1\": finger 0 is also down at frame 10 (script:1), so the two would make "
-                         "one touch; leave a frame between them"},
+      {true, "21:1:1",
+       "--tap \"21:1:1\": finger 0 is also down at frame 20 (script:1), so the two would make "
+       "one touch; leave a frame between them"},
+      {false, "1-9:1:1",
+       "--hold \"1-9:1:1\": finger 0 is also down at frame 10 (script:1), so the two would make "
+       "one touch; leave a frame between them"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argument);

@@ -29,8 +29,7 @@ class SdlInputTest : public InputTest {
   }
   ~SdlInputTest() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
 
-  static void mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
-                          Uint32 which = 0) {
+  static void mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
     SDL_Event e{};
     e.type = type;
     e.button.button = button;

@@ -30,10 +30,15 @@ TEST_F(ColliderTest, EachShapeRestsOnTheFloorAtItsOwnHeight) {
     float restingY;  // of the object's origin
   };
   const std::vector<Case> cases = {
-      {"box", [](ColliderTest& t, SceneObject* o) { t.configure(o->addComponent<BoxCollider>(), {{"size", {1, 2, 1}}}); },
+      {"box",
+       [](ColliderTest& t, SceneObject* o) {
+         t.configure(o->addComponent<BoxCollider>(), {{"size", {1, 2, 1}}});
+       },
        1.0f},
       {"box off centre",
-       [](ColliderTest& t, SceneObject* o) { t.configure(o->addComponent<BoxCollider>(), {{"center", {0, 0.5, 0}}}); },
+       [](ColliderTest& t, SceneObject* o) {
+         t.configure(o->addComponent<BoxCollider>(), {{"center", {0, 0.5, 0}}});
+       },
        0.0f},
       {"box on a scaled object",
        [](ColliderTest&, SceneObject* o) {
@@ -42,7 +47,9 @@ TEST_F(ColliderTest, EachShapeRestsOnTheFloorAtItsOwnHeight) {
        },
        1.5f},
       {"sphere",
-       [](ColliderTest& t, SceneObject* o) { t.configure(o->addComponent<SphereCollider>(), {{"radius", 0.3}}); },
+       [](ColliderTest& t, SceneObject* o) {
+         t.configure(o->addComponent<SphereCollider>(), {{"radius", 0.3}});
+       },
        0.3f},
       {"sphere under a stretched scale keeps round at the largest factor",
        [](ColliderTest&, SceneObject* o) {
@@ -184,7 +191,7 @@ TEST_F(ColliderTest, ACopyGetsItsOwnBodyAndTheOriginalTemplateTakesNoPart) {
   SceneObject* bullet = engine.createStaged("Bullet");
   bullet->setLocalScale({1.1f, 1.0f, 1.1f});
   configure(static_cast<Rigidbody*>(engine.stageComponent(bullet, std::make_unique<Rigidbody>(),
-                                                           ComponentRegistry::instance().typeFor<Rigidbody>())),
+                                                          ComponentRegistry::instance().typeFor<Rigidbody>())),
             {{"mass", 2.0}, {"continuousCollision", true}});
   engine.stageComponent(bullet, std::make_unique<BoxCollider>(), ComponentRegistry::instance().typeFor<BoxCollider>());
   engine.makeAsset(bullet);

@@ -80,7 +80,8 @@ TEST_F(ContactEvents, WhichPairsRaiseEvents) {
       {"static trigger and kinematic solid", true, kinematic(false), {"First:trigger:Second", "Second:trigger:First"}},
       {"static solid and kinematic trigger", false, kinematic(true), {"First:trigger:Second", "Second:trigger:First"}},
       {"static trigger and static solid", true, fixed(false), {}},
-      {"weightless dynamic trigger in a static solid", false,
+      {"weightless dynamic trigger in a static solid",
+       false,
        [](SceneObject* o) {
          o->addComponent<Rigidbody>()->setUseGravity(false);
          o->addComponent<BoxCollider>()->setTrigger(true);
@@ -129,11 +130,14 @@ TEST_F(ContactEvents, ABodyLeavingWhileTouchingEndsItsContacts) {
   const std::vector<Case> cases = {
       {"object destroyed", [](Engine& e, SceneObject* b) { e.destroy(b); }, {"Floor:end:gone"}},
       {"object deactivated", [](Engine&, SceneObject* b) { b->setActive(false); }, {"Floor:end:Box"}},
-      {"collider disabled", [](Engine&, SceneObject* b) { b->getComponent<BoxCollider>()->setEnabled(false); },
+      {"collider disabled",
+       [](Engine&, SceneObject* b) { b->getComponent<BoxCollider>()->setEnabled(false); },
        {"Floor:end:Box", "Box:end:Floor"}},
-      {"collider destroyed", [](Engine& e, SceneObject* b) { e.destroy(b->getComponent<BoxCollider>()); },
+      {"collider destroyed",
+       [](Engine& e, SceneObject* b) { e.destroy(b->getComponent<BoxCollider>()); },
        {"Floor:end:Box", "Box:end:Floor"}},
-      {"rigidbody destroyed: the box turns static", [](Engine& e, SceneObject* b) { e.destroy(b->getComponent<Rigidbody>()); },
+      {"rigidbody destroyed: the box turns static",
+       [](Engine& e, SceneObject* b) { e.destroy(b->getComponent<Rigidbody>()); },
        {"Floor:end:Box", "Box:end:Floor"}},
   };
   for (const Case& c : cases) {
@@ -164,7 +168,7 @@ TEST_F(ContactEvents, AHandlerThatDestroysTheOtherPartyCrashesNothingAndThatPart
   catcher->setLocalScale({10.0f, 1.0f, 10.0f});
   catcher->addComponent<BoxCollider>();
   catcher->addComponent<ContactListener>()->react = [this](ContactListener&, std::string_view moment,
-                                                            SceneObject* other) {
+                                                           SceneObject* other) {
     if (moment == "begin") engine.destroy(other);
   };
   SceneObject* box = this->box("Box", {0.0f, 2.0f, 0.0f});

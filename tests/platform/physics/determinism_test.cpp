@@ -31,7 +31,8 @@ Outcome runScene(int stepCount) {
     for (int row = 0; row < 5; ++row) {
       for (int i = 0; i < 5 - row; ++i) {
         SceneObject* box = engine.createObject("Box" + std::to_string(boxes.size()));
-        box->setPosition({static_cast<float>(i) * 1.05f + static_cast<float>(row) * 0.525f, 0.5f + static_cast<float>(row), 0.0f});
+        box->setPosition(
+            {static_cast<float>(i) * 1.05f + static_cast<float>(row) * 0.525f, 0.5f + static_cast<float>(row), 0.0f});
         box->addComponent<Rigidbody>();
         box->addComponent<BoxCollider>();
         box->addComponent<ContactListener>();
@@ -60,8 +61,10 @@ TEST(PhysicsDeterminism, TwoFreshEnginesRunningTheSameSceneEndBitForBitAlike) {
   const Outcome first = runScene(300);
   const Outcome second = runScene(300);
   ASSERT_EQ(first.positions.size(), second.positions.size());
-  EXPECT_EQ(std::memcmp(first.positions.data(), second.positions.data(), first.positions.size() * sizeof(glm::vec3)), 0);
-  EXPECT_EQ(std::memcmp(first.rotations.data(), second.rotations.data(), first.rotations.size() * sizeof(glm::quat)), 0);
+  EXPECT_EQ(std::memcmp(first.positions.data(), second.positions.data(), first.positions.size() * sizeof(glm::vec3)),
+            0);
+  EXPECT_EQ(std::memcmp(first.rotations.data(), second.rotations.data(), first.rotations.size() * sizeof(glm::quat)),
+            0);
   EXPECT_EQ(first.events, second.events);
   EXPECT_GT(first.events.size(), 15u) << "the ball knocked boxes about";
   EXPECT_NE(first.positions[14].y, 4.5f) << "the top box fell";

@@ -22,8 +22,8 @@ float distanceFromRay(const Ray& ray, glm::vec3 point) {
 
 void expectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
   EXPECT_TRUE(glm::all(glm::epsilonEqual(actual, expected, tolerance)))
-      << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", "
-      << expected.y << ", " << expected.z << ")";
+      << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", " << expected.y << ", "
+      << expected.z << ")";
 }
 
 TEST_F(CameraTest, RayThroughTheScreenCentreRunsAlongTheCameraForward) {

@@ -45,8 +45,9 @@ TEST_P(GlFlavourTest, EveryShaderBuildsAndAFullFrameDrawsWithoutError) {
   FrameDrawList frame = boxOverFloor();
   frame.meshes[0].texture = texture(2, 2, 4, std::vector<std::uint8_t>(16, 200));
   frame.particles.push_back({{0.0f, 3.0f, 0.0f}, 0.5f, {1.0f, 1.0f, 0.0f, 0.5f}});
-  frame.ui.push_back({texture(2, 1, 1, {0, 255}), {{{0, 0}, {0, 0}, {1, 1, 1, 1}}, {{100, 0}, {1, 0}, {1, 1, 1, 1}},
-                                                   {{0, 100}, {0, 1}, {1, 1, 1, 1}}}});
+  frame.ui.push_back(
+      {texture(2, 1, 1, {0, 255}),
+       {{{0, 0}, {0, 0}, {1, 1, 1, 1}}, {{100, 0}, {1, 0}, {1, 1, 1, 1}}, {{0, 100}, {0, 1}, {1, 1, 1, 1}}}});
   backend.drawFrame(frame, window->drawableSize());
   const TextureData pixels = backend.readPixels();
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -57,7 +58,8 @@ TEST_P(GlFlavourTest, EveryShaderBuildsAndAFullFrameDrawsWithoutError) {
 TEST_P(GlFlavourTest, AShaderThatDoesNotCompileThrowsWithItsNameStageAndLog) {
   const auto window = openTestWindow(GetParam(), {64, 64});
   loadGlFunctions();
-  const ShaderSource broken{"broken", "void main() { gl_Position = undefinedThing; }", "out vec4 c; void main() { c = vec4(1.0); }"};
+  const ShaderSource broken{"broken", "void main() { gl_Position = undefinedThing; }",
+                            "out vec4 c; void main() { c = vec4(1.0); }"};
   try {
     GlProgram program(GetParam(), broken);
     FAIL() << "a broken shader built";
@@ -114,8 +116,9 @@ TEST_F(GlSceneTest, FogBlendsMeshesTowardsTheHorizonColourWithDistance) {
   frame.lighting.fogEnd = 60.0f;
   frame.lighting.skyHorizon = {0.2f, 0.9f, 0.9f};
   // The far box's face towards the camera is 36 metres away: four tenths into the fog.
-  frame.meshes.push_back(batchOf("Box", boxStamp, {{placed({-1.5f, 1.0f, 10.0f}), boxColour},
-                                                   {placed({1.5f, 1.0f, 40.0f}, glm::vec3(8.0f)), boxColour}}));
+  frame.meshes.push_back(
+      batchOf("Box", boxStamp,
+              {{placed({-1.5f, 1.0f, 10.0f}), boxColour}, {placed({1.5f, 1.0f, 40.0f}, glm::vec3(8.0f)), boxColour}}));
   const TextureData pixels = draw(frame);
   const glm::vec4 near = colourAt(pixels, pixelOf(frame, {-1.5f, 1.0f, 9.5f}));
   const glm::vec4 far = colourAt(pixels, pixelOf(frame, {1.5f, 1.0f, 36.0f}));
@@ -126,7 +129,8 @@ TEST_F(GlSceneTest, FogBlendsMeshesTowardsTheHorizonColourWithDistance) {
 
 TEST_F(GlSceneTest, ParticlesShowAsBlendedSquaresFacingTheCamera) {
   FrameDrawList frame = cameraFrame({0.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 10.0f});
-  frame.particles = {{{-1.0f, 1.0f, 10.0f}, 1.0f, {1.0f, 0.0f, 1.0f, 1.0f}}, {{2.0f, 1.0f, 10.0f}, 1.0f, {1.0f, 0.0f, 1.0f, 0.5f}}};
+  frame.particles = {{{-1.0f, 1.0f, 10.0f}, 1.0f, {1.0f, 0.0f, 1.0f, 1.0f}},
+                     {{2.0f, 1.0f, 10.0f}, 1.0f, {1.0f, 0.0f, 1.0f, 0.5f}}};
   const TextureData pixels = draw(frame);
   const glm::vec4 solid = colourAt(pixels, pixelOf(frame, {-1.0f, 1.0f, 10.0f}));
   EXPECT_GT(solid.r, 0.95f);
@@ -146,8 +150,12 @@ TEST_F(GlSceneTest, ParticlesShowAsBlendedSquaresFacingTheCamera) {
 using GlInterfaceTest = GlTest;
 
 std::vector<UiVertex> quad(glm::vec2 min, glm::vec2 max, glm::vec4 colour) {
-  return {{min, {0, 0}, colour},          {{max.x, min.y}, {1, 0}, colour}, {{min.x, max.y}, {0, 1}, colour},
-          {{max.x, min.y}, {1, 0}, colour}, {max, {1, 1}, colour},          {{min.x, max.y}, {0, 1}, colour}};
+  return {{min, {0, 0}, colour},
+          {{max.x, min.y}, {1, 0}, colour},
+          {{min.x, max.y}, {0, 1}, colour},
+          {{max.x, min.y}, {1, 0}, colour},
+          {max, {1, 1}, colour},
+          {{min.x, max.y}, {0, 1}, colour}};
 }
 
 TEST_F(GlInterfaceTest, BatchesPaintInOrderWithCoverageRgbaAndFlatColour) {
@@ -194,7 +202,8 @@ TEST_F(GlInterfaceTest, ATextureIsUploadedOncePerStamp) {
 
 TEST_F(GlInterfaceTest, TexturesAndMeshesWithoutAStampAreRefused) {
   FrameDrawList frame;
-  frame.ui.push_back({std::make_shared<TextureData>(TextureData{1, 1, 4, {1, 2, 3, 4}, 0}), quad({0, 0}, {9, 9}, glm::vec4(1.0f))});
+  frame.ui.push_back(
+      {std::make_shared<TextureData>(TextureData{1, 1, 4, {1, 2, 3, 4}, 0}), quad({0, 0}, {9, 9}, glm::vec4(1.0f))});
   EXPECT_THROW(backend->drawFrame(frame, frameSize), std::invalid_argument);
   FrameDrawList meshes = cameraFrame({0, 0, 0}, {0, 0, 1});
   meshes.meshes.push_back(batchOf("Box", 0, {{placed({0, 0, 5}), boxColour}}));
@@ -209,7 +218,8 @@ FrameDrawList boxRows(int count) {
   FrameDrawList frame = cameraFrame({0.0f, 8.0f, -12.0f}, {0.0f, 0.0f, 20.0f});
   MeshBatch boxes = batchOf("Box", boxStamp, {});
   for (int i = 0; i < count; ++i)
-    boxes.instances.push_back({placed({static_cast<float>(i % 20) - 10.0f, 0.5f, static_cast<float>(i / 20)}), boxColour});
+    boxes.instances.push_back(
+        {placed({static_cast<float>(i % 20) - 10.0f, 0.5f, static_cast<float>(i / 20)}), boxColour});
   frame.meshes.push_back(std::move(boxes));
   return frame;
 }

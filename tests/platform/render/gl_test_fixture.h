@@ -52,14 +52,16 @@ inline std::shared_ptr<TextureData> texture(int width, int height, int channels,
 
 // A pixel of an image as colour 0..1.
 inline glm::vec4 colourAt(const TextureData& image, glm::ivec2 at) {
-  const std::size_t i = (static_cast<std::size_t>(at.y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(at.x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(at.y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(at.x)) * 4;
   return glm::vec4(image.pixels[i], image.pixels[i + 1], image.pixels[i + 2], image.pixels[i + 3]) / 255.0f;
 }
 
 inline float brightness(glm::vec4 c) { return (c.r + c.g + c.b) / 3.0f; }
 
 inline std::string describe(glm::vec4 c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " + std::to_string(c.a) + ")";
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
+         std::to_string(c.a) + ")";
 }
 
 // Half the virtual screen: every virtual pixel is half a pixel across.

@@ -13,7 +13,8 @@ using testing_support::TempFolder;
 
 TEST(ImageFile, PngRoundTripsRgbaAndCoverage) {
   const TempFolder folder;
-  const TextureData rgba{3, 2, 4, {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 1, 2, 3, 4, 50, 60, 70, 80, 9, 9, 9, 9}, 1};
+  const TextureData rgba{
+      3, 2, 4, {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 1, 2, 3, 4, 50, 60, 70, 80, 9, 9, 9, 9}, 1};
   writePng(rgba, folder / "rgba.png");
   const TextureData back = readImageFile(folder / "rgba.png");
   EXPECT_EQ(back.width, 3);
@@ -25,7 +26,8 @@ TEST(ImageFile, PngRoundTripsRgbaAndCoverage) {
 
   const TextureData coverage{2, 1, 1, {0, 200}, 1};
   writePng(coverage, folder / "coverage.png");
-  EXPECT_EQ(readImageFile(folder / "coverage.png").pixels, (std::vector<std::uint8_t>{0, 0, 0, 255, 200, 200, 200, 255}));
+  EXPECT_EQ(readImageFile(folder / "coverage.png").pixels,
+            (std::vector<std::uint8_t>{0, 0, 0, 255, 200, 200, 200, 255}));
 }
 
 TEST(ImageFile, ErrorsNameTheFileAndWhatIsWrongWithIt) {

@@ -39,8 +39,7 @@ TEST_F(MeshRendererTest, WorldBoundsFollowRotationScaleParentsAndMesh) {
 
   parent->setPosition({10, 0, 0});
   parent->setLocalScale({2, 2, 2});
-  expectBounds(renderer.worldBounds(), {12 - 2 * reach, 4 - 2 * reach, 5},
-               {12 + 2 * reach, 4 + 2 * reach, 7});
+  expectBounds(renderer.worldBounds(), {12 - 2 * reach, 4 - 2 * reach, 5}, {12 + 2 * reach, 4 + 2 * reach, 7});
 
   box->getComponent<MeshFilter>()->setMesh(builtinMesh("Plane"));
   box->setLocalEulerAngles({0, 0, 0});
@@ -69,8 +68,7 @@ TEST_F(MeshRendererTest, FilesNameBuiltInMeshesAndClonesKeepAMeshSetInCode) {
     {"name": "Ball", "components": [{"type": "MeshFilter", "mesh": "Sphere"}]},
     {"name": "Eye", "components": [{"type": "Camera", "fieldOfView": 40, "isMain": false}]}]})");
   SceneBuilder builder(
-      engine, "scene.json", [](const std::string&) { return nullptr; },
-      [](const std::string&) { return true; });
+      engine, "scene.json", [](const std::string&) { return nullptr; }, [](const std::string&) { return true; });
   const std::vector<SceneObject*> roots = builder.buildScene(document);
   ASSERT_EQ(builder.faults().size(), 1u);
   EXPECT_EQ(builder.faults()[0].describe(),

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <stb_image_write.h>
 #include <glm/gtc/epsilon.hpp>
 #include <nlohmann/json.hpp>
-#include <stb_image_write.h>
 
 #include "platform/animation/particle_emitter.h"
 #include "platform/engine/content_source.h"

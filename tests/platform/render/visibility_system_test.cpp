@@ -60,8 +60,7 @@ TEST_F(VisibilityTest, SwitchingARendererOffIsNoMomentEvenWhenItComesBackOutOfVi
   const std::vector<Way> ways = {
       {"disable the renderer", [](SceneObject& o) { o.getComponent<MeshRenderer>()->setEnabled(false); },
        [](SceneObject& o) { o.getComponent<MeshRenderer>()->setEnabled(true); }},
-      {"deactivate the object", [](SceneObject& o) { o.setActive(false); },
-       [](SceneObject& o) { o.setActive(true); }},
+      {"deactivate the object", [](SceneObject& o) { o.setActive(false); }, [](SceneObject& o) { o.setActive(true); }},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);

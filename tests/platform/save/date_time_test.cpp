@@ -73,10 +73,8 @@ TEST(SaveDateTimeTest, LocalNowIsUtcPlusTheZoneOffset) {
   tzset();
   auto utc = floor<microseconds>(system_clock::now()).time_since_epoch();
   auto local = localNow().time_since_epoch();
-  if (previous)
-    setenv("TZ", saved.c_str(), 1);
-  else
-    unsetenv("TZ");
+  if (previous) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
   tzset();
   auto offset = local - utc;
   EXPECT_GE(offset, 5h + 30min);

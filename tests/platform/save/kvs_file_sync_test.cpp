@@ -44,9 +44,8 @@ TEST_F(KvsFileSyncTest, UnwritableFolderKeepsTheOldFileAndSaysWhy) {
   ASSERT_TRUE(file->sync());
   std::string before = readBytes(savePath());
   file->saveInt("new", 2);
-  std::filesystem::permissions(folder,
-                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                                   std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                           std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
 
   int pipeEnds[2];
   ASSERT_EQ(::pipe(pipeEnds), 0);
@@ -93,18 +92,15 @@ void fill(KvsFile& file, int variant) {
   constexpr int kKeys = 10000;
   for (int i = 0; i < kKeys; ++i) {
     std::string key = "key_" + std::to_string(i);
-    if (variant == 0)
-      file.saveIntArray(key, {i});
-    else
-      file.saveFloatArray(key, {i + 0.25f, -static_cast<float>(i), 1e-8f, 0.3f});
+    if (variant == 0) file.saveIntArray(key, {i});
+    else file.saveFloatArray(key, {i + 0.25f, -static_cast<float>(i), 1e-8f, 0.3f});
   }
 }
 
 bool onlySaveAndTempFiles(const std::vector<std::string>& names) {
   std::regex temp(R"(save\.json\.tmp-\d+)");
-  return std::all_of(names.begin(), names.end(), [&](const std::string& name) {
-    return name == "save.json" || std::regex_match(name, temp);
-  });
+  return std::all_of(names.begin(), names.end(),
+                     [&](const std::string& name) { return name == "save.json" || std::regex_match(name, temp); });
 }
 
 // A sync is writing while its temporary file exists, or while the save file has neither
@@ -146,12 +142,10 @@ TEST_F(KvsFileSyncTest, KilledWhileSyncingLeavesTheOldOrTheNewFile) {
   std::uintmax_t sizeB = std::filesystem::file_size(savePath());
   ASSERT_TRUE(contentA->sync());
   std::uintmax_t sizeA = std::filesystem::file_size(savePath());
-  auto pairMicros =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+  auto pairMicros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
 
   std::mt19937 random(20261223);
-  std::uniform_real_distribution<double> logDelay(std::log(10.0),
-                                                  std::log(static_cast<double>(pairMicros.count())));
+  std::uniform_real_distribution<double> logDelay(std::log(10.0), std::log(static_cast<double>(pairMicros.count())));
   int seen[2] = {0, 0};
   int roundsWithTempLeft = 0;
   constexpr int kRounds = 12;
@@ -175,8 +169,7 @@ TEST_F(KvsFileSyncTest, KilledWhileSyncingLeavesTheOldOrTheNewFile) {
     WriteWatch watch{savePath(), savePath().string() + ".tmp-" + std::to_string(child), {sizeA, sizeB}};
     watch.waitForWrite(1 + round % 2);
     // The first two rounds kill at once, in the middle of a sync of B and of A.
-    if (round >= 2)
-      std::this_thread::sleep_for(std::chrono::microseconds(std::lround(std::exp(logDelay(random)))));
+    if (round >= 2) std::this_thread::sleep_for(std::chrono::microseconds(std::lround(std::exp(logDelay(random)))));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -135,8 +135,7 @@ TEST_F(KvsFileTest, RefusesValuesTheFileCouldNotHold) {
   auto file = KvsFile::open(savePath());
   file->saveFloatArray("speed", {1.0f});
   EXPECT_THROW(file->saveFloatArray("speed", {1.0f, std::nanf("")}), std::invalid_argument);
-  EXPECT_THROW(file->saveFloatArray("speed", {std::numeric_limits<float>::infinity()}),
-               std::invalid_argument);
+  EXPECT_THROW(file->saveFloatArray("speed", {std::numeric_limits<float>::infinity()}), std::invalid_argument);
   EXPECT_THROW(file->saveDateTime("date", dateTime("9999-12-31T23:59:59") + std::chrono::seconds{1}),
                std::invalid_argument);
   EXPECT_THROW(file->saveDateTime("date", dateTime("0000-01-01T00:00:00") - std::chrono::microseconds{1}),
@@ -163,8 +162,8 @@ void PrintTo(const CorruptCase& c, std::ostream* out) {
 
 // A good first entry shows that nothing of a bad file is half-loaded.
 std::string withEntry(const std::string& entry) {
-  return R"({"format": "topple-save", "version": 1, "entries": [{"key": "good", "type": "int", "value": 1}, )" +
-         entry + "]}";
+  return R"({"format": "topple-save", "version": 1, "entries": [{"key": "good", "type": "int", "value": 1}, )" + entry +
+         "]}";
 }
 
 std::string withHeader(const std::string& format, const std::string& version) {
@@ -172,25 +171,20 @@ std::string withHeader(const std::string& format, const std::string& version) {
 }
 
 const CorruptCase kCorruptCases[] = {
-    {"BrokenJson", R"({"format": "topple-save", "version": 1, "entries": [)",
-     "not JSON: parse error at line 1"},
+    {"BrokenJson", R"({"format": "topple-save", "version": 1, "entries": [)", "not JSON: parse error at line 1"},
     {"Empty", "", "not JSON: parse error at line 1, column 1"},
     {"InvalidUtf8", withEntry("{\"key\": \"\xff\", \"type\": \"int\", \"value\": 1}"), "not JSON"},
     {"NotAnObject", "[1, 2]", "at the top level: expected an object, found array"},
-    {"WrongFormatName", withHeader(R"("other-save")", "1"),
-     R"(at /format: expected "topple-save", found string)"},
+    {"WrongFormatName", withHeader(R"("other-save")", "1"), R"(at /format: expected "topple-save", found string)"},
     {"UnknownVersion", withHeader(R"("topple-save")", "2"), "at /version: this build reads version 1 only"},
     {"VersionAsText", withHeader(R"("topple-save")", R"("1")"), "at /version"},
-    {"EntriesNotArray", R"({"format": "topple-save", "version": 1, "entries": {}})",
-     "at /entries: expected an array"},
-    {"MissingMember", R"({"format": "topple-save", "entries": []})",
-     R"(at the top level: missing member "version")"},
+    {"EntriesNotArray", R"({"format": "topple-save", "version": 1, "entries": {}})", "at /entries: expected an array"},
+    {"MissingMember", R"({"format": "topple-save", "entries": []})", R"(at the top level: missing member "version")"},
     {"UnexpectedMember", withEntry(R"({"key": "k", "type": "int", "value": 1, "note": 2})"),
      "at /entries/1/note: unexpected member"},
     {"EntryNotObject", withEntry("5"), "at /entries/1: expected an object"},
     {"MissingValue", withEntry(R"({"key": "k", "type": "int"})"), R"(at /entries/1: missing member "value")"},
-    {"KeyNotString", withEntry(R"({"key": 5, "type": "int", "value": 1})"),
-     "at /entries/1/key: expected a string"},
+    {"KeyNotString", withEntry(R"({"key": 5, "type": "int", "value": 1})"), "at /entries/1/key: expected a string"},
     {"UnknownType", withEntry(R"({"key": "k", "type": "string", "value": "x"})"),
      "at /entries/1/type: expected one of"},
     {"IntAsText", withEntry(R"({"key": "k", "type": "int", "value": "5"})"),
@@ -332,8 +326,7 @@ TEST(SaveValueTextTest, RejectsBadInputNamingTheProblem) {
       {"float[]", "[-inf]", "at element 0"},
       {"float[]", "[\"1\"]", "at element 0"},
       {"float[]", "[0x1p3]", "at element 0"},
-      {"datetime", "2026-02-30T00:00:00",
-       R"(invalid datetime value "2026-02-30T00:00:00": expected a date-time)"},
+      {"datetime", "2026-02-30T00:00:00", R"(invalid datetime value "2026-02-30T00:00:00": expected a date-time)"},
       {"datetime", "\"2026-12-23T07:54:00\"", "expected a date-time"},
   };
   for (const Case& c : cases) {

@@ -36,8 +36,7 @@ class SaveFolderTest : public testing::Test {
 
   std::vector<std::string> folderListing() const {
     std::vector<std::string> names;
-    for (const auto& item : std::filesystem::directory_iterator(folder))
-      names.push_back(item.path().filename());
+    for (const auto& item : std::filesystem::directory_iterator(folder)) names.push_back(item.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }

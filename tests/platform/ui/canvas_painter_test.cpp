@@ -104,8 +104,8 @@ TEST_F(CanvasPainterTest, CanvasesAndElementsArePaintedInTheReverseOfTheHitOrder
   EXPECT_EQ(colorsOf(paint()), (std::vector<glm::vec4>{cyan, red, green, blue, yellow, magenta}));
 
   // What is painted last at a point is what a tap there reaches.
-  for (SceneObject* o : {&a->object(), a->object().child(0), canvasObject->child(1), nested->child(0),
-                         top->child(0), under->child(0)})
+  for (SceneObject* o :
+       {&a->object(), a->object().child(0), canvasObject->child(1), nested->child(0), top->child(0), under->child(0)})
     o->addComponent<Button>();
   const glm::vec2 centre = screenPoint({0, 0});
   EXPECT_EQ(&events.hit(centre)->object(), top->child(0));
@@ -147,7 +147,8 @@ TEST_F(CanvasPainterTest, ButtonsTintTheirImageByStateAndTogglesShowTheirGraphic
   imageAt("Tick", &check->object(), {0, 0}, {30, 30}, blue);
   imageAt("Label", &toggle->object(), {0, 0}, {90, 20}, red);
   toggle->setGraphic(&check->object());
-  EXPECT_EQ(colorsOf(paint()), (std::vector<glm::vec4>{grey, red})) << "off: the graphic and what it holds are left out";
+  EXPECT_EQ(colorsOf(paint()), (std::vector<glm::vec4>{grey, red}))
+      << "off: the graphic and what it holds are left out";
   toggle->click();
   EXPECT_EQ(colorsOf(paint()), (std::vector<glm::vec4>{grey, green, blue, red}));
   EXPECT_TRUE(check->object().activeSelf()) << "drawing alone hides it";
@@ -168,9 +169,9 @@ TEST_F(CanvasPainterTest, TextSitsInItsRectangleAsItsAlignmentSays) {
   const ScreenRect area = label->object().getComponent<RectTransform>()->screenRect();
   EXPECT_EQ(label->alignment(), TextAlign::MiddleCenter) << "centred unless told otherwise";
   const AlignCase cases[] = {
-      {TextAlign::UpperLeft, 0, 0},     {TextAlign::UpperCenter, 0.5f, 0}, {TextAlign::UpperRight, 1, 0},
+      {TextAlign::UpperLeft, 0, 0},     {TextAlign::UpperCenter, 0.5f, 0},     {TextAlign::UpperRight, 1, 0},
       {TextAlign::MiddleLeft, 0, 0.5f}, {TextAlign::MiddleCenter, 0.5f, 0.5f}, {TextAlign::MiddleRight, 1, 0.5f},
-      {TextAlign::LowerLeft, 0, 1},     {TextAlign::LowerCenter, 0.5f, 1}, {TextAlign::LowerRight, 1, 1},
+      {TextAlign::LowerLeft, 0, 1},     {TextAlign::LowerCenter, 0.5f, 1},     {TextAlign::LowerRight, 1, 1},
   };
   for (const AlignCase& c : cases) {
     SCOPED_TRACE(std::string(textAlignName(c.align)));

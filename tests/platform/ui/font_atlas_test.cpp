@@ -20,8 +20,9 @@ struct Quad {
 
 std::vector<Quad> quadsOf(const FontAtlas& font, std::string_view line, float height) {
   std::vector<Quad> quads;
-  font.layLine(line, {0, 0}, height,
-               [&](const ScreenRect& r, glm::vec2 uvMin, glm::vec2 uvMax) { quads.push_back({r, uvMin, uvMax}); });
+  font.layLine(line, {0, 0}, height, [&](const ScreenRect& r, glm::vec2 uvMin, glm::vec2 uvMax) {
+    quads.push_back({r, uvMin, uvMax});
+  });
   return quads;
 }
 

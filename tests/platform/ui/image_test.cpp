@@ -95,9 +95,8 @@ TEST(ImageTest, DefaultsAreOpaqueWhiteAndFull) {
 
 // The names scene files use; the binding record's shape is part of it.
 TEST(UiFieldsTest, ComponentsExposeTheirFileFields) {
-  const std::vector<std::string> bindingFields = {
-      "target", "component", "operation", "argument/kind", "argument/bool", "argument/int", "argument/float",
-      "argument/string"};
+  const std::vector<std::string> bindingFields = {"target",        "component",    "operation",      "argument/kind",
+                                                  "argument/bool", "argument/int", "argument/float", "argument/string"};
   auto inList = [&](const std::string& list) {
     std::vector<std::string> names;
     for (const std::string& f : bindingFields) names.push_back(list + "/" + f);

@@ -86,8 +86,8 @@ TEST_F(ToggleTest, BindingsReceiveTheNewValueWhenTheyTakeABool) {
   t->addBinding(noArgument);
   t->setIsOn(true);
   t->setIsOn(false);
-  EXPECT_EQ(probe->calls, (std::vector<std::string>{"SetFlag true", "SetCount 4", "Ping", "SetFlag false",
-                                                    "SetCount 4", "Ping"}));
+  EXPECT_EQ(probe->calls,
+            (std::vector<std::string>{"SetFlag true", "SetCount 4", "Ping", "SetFlag false", "SetCount 4", "Ping"}));
 
   // The value stands in for the argument of a bool operation, so only a toggle accepts it bare.
   EXPECT_EQ(Toggle::bindingProblem(passesValue), std::nullopt);

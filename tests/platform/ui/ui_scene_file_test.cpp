@@ -30,8 +30,8 @@ TEST_F(UiSceneFileTest, ElementsAndBindingsLoadFromAScene) {
           {"type": "Toggle", "group": "#tab", "onValueChanged": [
             {"target": "#receiver", "component": "UiProbe", "operation": "SetFlag"}]}]},
         {"name": "Health", "components": [{"type": "Image", "fillAmount": 4}]}]}]})");
-  SceneBuilder builder(engine, "menu.json", [](const std::string&) { return nullptr; },
-                       [](const std::string&) { return true; });
+  SceneBuilder builder(
+      engine, "menu.json", [](const std::string&) { return nullptr; }, [](const std::string&) { return true; });
   const std::vector<SceneObject*> roots = builder.buildScene(document);
   ASSERT_TRUE(builder.faults().empty()) << builder.faults().front().describe();
   engine.attach(roots);
@@ -43,8 +43,7 @@ TEST_F(UiSceneFileTest, ElementsAndBindingsLoadFromAScene) {
 
   events.tap(screenPoint({90, -200}));
   events.tap(screenPoint({0, 200}));
-  EXPECT_EQ(roots[0]->getComponent<UiProbe>()->calls,
-            (std::vector<std::string>{"Ping", "SetCount 3", "SetFlag true"}));
+  EXPECT_EQ(roots[0]->getComponent<UiProbe>()->calls, (std::vector<std::string>{"Ping", "SetCount 3", "SetFlag true"}));
 }
 
 }  // namespace

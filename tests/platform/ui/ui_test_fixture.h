@@ -34,12 +34,11 @@ class UiProbe : public Component {
   std::function<void()> whenPinged;
 };
 
-inline const ComponentRegistration<UiProbe> uiProbeRegistration =
-    ComponentRegistration<UiProbe>("UiProbe")
-        .operation("Ping", &UiProbe::Ping)
-        .operation("SetCount", &UiProbe::SetCount)
-        .operation("SetFlag", &UiProbe::SetFlag)
-        .operation("SetLabel", &UiProbe::SetLabel);
+inline const ComponentRegistration<UiProbe> uiProbeRegistration = ComponentRegistration<UiProbe>("UiProbe")
+                                                                      .operation("Ping", &UiProbe::Ping)
+                                                                      .operation("SetCount", &UiProbe::SetCount)
+                                                                      .operation("SetFlag", &UiProbe::SetFlag)
+                                                                      .operation("SetLabel", &UiProbe::SetLabel);
 
 // Pixels from the screen centre, y up (as elements are placed) to a screen point, y down (as
 // touches arrive).
