@@ -8,6 +8,10 @@
 //
 // Prints per N: bench render n=N ms_per_frame=X draw_calls=D. With TOPPLE_RENDER_PICTURE set to
 // a folder, also writes each course's frame there as render_N.png.
+//
+// Then the real game: stage 0 played by the autoplayer in a 720x1280 offscreen window, every part
+// of the frame counted (input, game logic, physics, drawing, the swap): bench render stage=0
+// ms_per_frame=X draw_calls=D.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,8 +20,12 @@
 #include <filesystem>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
+#include "app/autoplayer.h"
+#include "app/window_run.h"
 #include "platform/mesh/mesh.h"
 #include "platform/render/gl_backend.h"
 #include "platform/render/gl_functions.h"
@@ -110,6 +118,54 @@ void BM_RenderCourse(benchmark::State& state) {
   std::fflush(stdout);
 }
 BENCHMARK(BM_RenderCourse)->Arg(200)->Arg(1000)->Arg(4000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A fresh data folder per run, so the game starts from its first level.
+std::filesystem::path freshDataFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "topple-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder for the bench's saves");
+  return pattern;
+}
+
+void BM_RenderStage(benchmark::State& state) {
+  constexpr int warmUpStageFrames = 180;  // the pre-level screen, then into play
+  constexpr int timedStageFrames = 300;
+  const std::filesystem::path data = freshDataFolder();
+  std::ostringstream report;
+  app::WindowRunOptions options;
+  options.session.assetsDir = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "assets";
+  options.session.dataDir = data;
+  auto autoplayer = std::make_unique<app::Autoplayer>(1, report);
+  app::Autoplayer* player = autoplayer.get();
+  options.session.input = std::move(autoplayer);
+  options.window.size = frameSize;
+  options.window.offscreen = true;
+  options.window.hidden = true;
+  options.window.vsync = false;
+  double msPerFrame = 0.0;
+  int drawCalls = 0;
+  {
+    app::WindowRun run(std::move(options));
+    player->watch(run.engine());
+    for (auto _ : state) {
+      for (int i = 0; i < warmUpStageFrames; ++i) run.runFrame(app::GameSession::frameTime);
+      render::glFinish();
+      const auto start = std::chrono::steady_clock::now();
+      for (int i = 0; i < timedStageFrames; ++i) {
+        run.runFrame(app::GameSession::frameTime);
+        render::glFinish();
+      }
+      msPerFrame = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+                   timedStageFrames;
+    }
+    drawCalls = run.lastDrawCalls();
+  }
+  std::filesystem::remove_all(data);
+  state.counters["ms_per_frame"] = msPerFrame;
+  state.counters["draw_calls"] = drawCalls;
+  std::printf("bench render stage=0 ms_per_frame=%.3f draw_calls=%d\n", msPerFrame, drawCalls);
+  std::fflush(stdout);
+}
+BENCHMARK(BM_RenderStage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace topple

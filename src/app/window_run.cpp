@@ -58,6 +58,8 @@ void WindowRun::showOverAll() {
     drawing->addOverlay([overlay](ui::UiPainter& painter) { overlay->paint(painter); });
 }
 
+int WindowRun::lastDrawCalls() const { return backend_->lastDrawCalls(); }
+
 void WindowRun::runFrame(float step) {
   runGameFrame(step);
   window_->swap();

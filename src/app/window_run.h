@@ -49,6 +49,8 @@ class WindowRun {
   // Frames on a monotonic clock until the window is closed, or `frameLimit` frames have run;
   // none while the app is paused (minimised, hidden).
   void play(std::optional<std::int64_t> frameLimit);
+  // Draw calls of the last drawn frame.
+  int lastDrawCalls() const;
   // The window was closed or the system ends the app.
   bool quitRequested() const { return quitRequested_; }
   // The app's quit moment (the save files sync), then the recording's end. Throws
