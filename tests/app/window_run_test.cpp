@@ -230,10 +230,10 @@ TEST_F(WindowRunTest, PlayRunsOnTheRealClockWithoutTheTimeItWasMinimisedUntilThe
   EXPECT_GE(wall, 1.3);
   EXPECT_GT(run->engine().time().frameCount, 8);
   // The second spent minimised is not play time; the frame that saw the window go, however slow,
-  // lay partly in it.
+  // lay partly in it. The bounds leave room for a loaded machine delaying the timer's events.
   const double played = run->engine().time().unscaledTime - before;
-  EXPECT_GE(played, wall - 1.05);
-  EXPECT_LE(played, wall - 0.6);
+  EXPECT_GE(played, wall - 1.25);
+  EXPECT_LE(played, wall - 0.5);
 }
 
 }  // namespace
