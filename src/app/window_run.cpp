@@ -84,18 +84,21 @@ void WindowRun::answerWindow() {
     if (event.type == SDL_QUIT) quitRequested_ = true;
 }
 
-void WindowRun::play(std::optional<std::int64_t> frameLimit) {
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point last = Clock::now();
+double WindowRun::monotonicSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void WindowRun::play(std::optional<std::int64_t> frameLimit, const Clock& clock) {
+  double last = clock();
   for (std::int64_t frames = 0; !quitRequested_ && (!frameLimit || frames < *frameLimit);) {
     if (paused_ && windowInput_ != nullptr) {
       windowInput_->waitForEvents(pausedWaitMs);
       // The time away is not play time.
-      last = Clock::now();
+      last = clock();
       continue;
     }
-    const Clock::time_point now = Clock::now();
-    runFrame(std::chrono::duration<float>(now - last).count());
+    const double now = clock();
+    runFrame(static_cast<float>(now - last));
     last = now;
     ++frames;
   }

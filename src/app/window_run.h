@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -46,9 +47,12 @@ class WindowRun {
   void runFrame(float step);
   // The same, keeping the frame's picture.
   render::TextureData runCapturedFrame(float step);
-  // Frames on a monotonic clock until the window is closed, or `frameLimit` frames have run;
-  // none while the app is paused (minimised, hidden).
-  void play(std::optional<std::int64_t> frameLimit);
+  // Seconds on some clock that never goes back.
+  using Clock = std::function<double()>;
+  static double monotonicSeconds();
+  // Frames timed by `clock` until the window is closed, or `frameLimit` frames have run; none
+  // while the app is paused (minimised, hidden), and the time away is no frame's time.
+  void play(std::optional<std::int64_t> frameLimit, const Clock& clock = monotonicSeconds);
   // Draw calls of the last drawn frame.
   int lastDrawCalls() const;
   // The window was closed or the system ends the app.

@@ -204,36 +204,58 @@ TEST_F(WindowRunTest, ARecordedSessionReplaysHeadlessToTheSameDump) {
   EXPECT_EQ(nlohmann::json::parse(readFile(dumpFile)), played);
 }
 
-// Pushes the window event it was given, once.
-Uint32 pushWindowEvent(Uint32, void* event) {
+void pushWindowEvent(SDL_WindowEventID event) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
-  e.window.event = static_cast<SDL_WindowEventID>(reinterpret_cast<std::uintptr_t>(event));
+  e.window.event = event;
   SDL_PushEvent(&e);
-  return 0;
 }
 
-TEST_F(WindowRunTest, PlayRunsOnTheRealClockWithoutTheTimeItWasMinimisedUntilTheWindowCloses) {
+// The window's events as a player makes them, on a clock that moves only when play looks at it:
+// minimised at 0.1 s, restored at 1.1 s, closed 0.2 s after that.
+class ScriptedWindowClock {
+ public:
+  double operator()() {
+    // A frame's worth of time passes between two looks, more while the window waits minimised.
+    now_ += minimised_ ? 0.25 : 1.0 / 60.0;
+    if (!minimisedOnce_ && now_ >= 0.1) send(SDL_WINDOWEVENT_MINIMIZED, minimisedOnce_, true);
+    if (!restoredOnce_ && now_ >= 1.1) send(SDL_WINDOWEVENT_RESTORED, restoredOnce_, false);
+    if (restoredOnce_ && !closedOnce_ && now_ >= restoredAt + 0.2) send(SDL_WINDOWEVENT_CLOSE, closedOnce_, false);
+    return now_;
+  }
+  double minimisedAt = 0.0;
+  double restoredAt = 0.0;
+  double now() const { return now_; }
+
+ private:
+  void send(SDL_WindowEventID event, bool& sent, bool minimised) {
+    pushWindowEvent(event);
+    sent = true;
+    minimised_ = minimised;
+    (minimised ? minimisedAt : restoredAt) = now_;
+  }
+
+  double now_ = 0.0;
+  bool minimised_ = false;
+  bool minimisedOnce_ = false, restoredOnce_ = false, closedOnce_ = false;
+};
+
+TEST_F(WindowRunTest, PlayRunsOnItsClockWithoutTheTimeItWasMinimisedUntilTheWindowCloses) {
   open();
-  frames(3);  // the first frames' uploads are out of the way
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0) << SDL_GetError();
-  for (auto [ms, event] : {std::pair{100, SDL_WINDOWEVENT_MINIMIZED}, std::pair{1100, SDL_WINDOWEVENT_RESTORED},
-                           std::pair{1300, SDL_WINDOWEVENT_CLOSE}})
-    SDL_AddTimer(ms, pushWindowEvent, reinterpret_cast<void*>(static_cast<std::uintptr_t>(event)));
+  frames(3);
   const double before = run->engine().time().unscaledTime;
-  const auto start = std::chrono::steady_clock::now();
-  run->play(std::nullopt);
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  SDL_QuitSubSystem(SDL_INIT_TIMER);
+  const std::int64_t framesBefore = run->engine().time().frameCount;
+  ScriptedWindowClock clock;
+  run->play(std::nullopt, std::ref(clock));
 
   EXPECT_TRUE(run->quitRequested());
-  EXPECT_GE(wall, 1.3);
-  EXPECT_GT(run->engine().time().frameCount, 8);
-  // The second spent minimised is not play time; the frame that saw the window go, however slow,
-  // lay partly in it. The bounds leave room for a loaded machine delaying the timer's events.
+  // Every frame's step is the clock's time since the last frame, except across the time away
+  // (known to within one look at the clock while minimised, and the frame that saw it go).
   const double played = run->engine().time().unscaledTime - before;
-  EXPECT_GE(played, wall - 1.25);
-  EXPECT_LE(played, wall - 0.5);
+  const double away = clock.restoredAt - clock.minimisedAt;
+  EXPECT_GT(away, 0.9);
+  EXPECT_NEAR(played, clock.now() - away, 0.25 + 2.0 / 60.0);
+  EXPECT_GT(run->engine().time().frameCount - framesBefore, 15);
 }
 
 }  // namespace
