@@ -13,7 +13,8 @@ namespace topple::skins_menu {
 namespace {
 
 constexpr glm::vec2 ownedCaptionSize{200.0f, 80.0f};
-constexpr glm::vec3 ownedCaptionPosition{-100.0f, -2.6f, 0.0f};
+// Centred across the button: element positions are from the parent's centre here.
+constexpr glm::vec3 ownedCaptionPosition{0.0f, -2.6f, 0.0f};
 constexpr int ownedCaptionFont = 30;
 
 }  // namespace

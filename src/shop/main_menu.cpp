@@ -14,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "shooting/fire.h"
 
 namespace topple {
@@ -41,7 +42,8 @@ const auto registration =
         .operation("RemoveSelectedTagBeforeCreateNewOne", &MainMenu::RemoveSelectedTagBeforeCreateNewOne)
         .operation("click_boost_speed", &MainMenu::click_boost_speed)
         .operation("click_boost_speed_range", &MainMenu::click_boost_speed_range)
-        .operation("click_boost_scale", &MainMenu::click_boost_scale);
+        .operation("click_boost_scale", &MainMenu::click_boost_scale)
+        .operation("show_tab_panels", &MainMenu::show_tab_panels);
 
 constexpr std::size_t speedUpgrade = 0, speedRangeUpgrade = 1, scaleUpgrade = 2;
 
@@ -104,6 +106,11 @@ void MainMenu::visitFields(FieldVisitor& v) {
 void MainMenu::onCreate() {
   takeTemplateMeshes();
   registerWithScreens();
+}
+
+void MainMenu::onStart() {
+  setLabel(go_coin_text, std::to_string(SaveLoadCache::Load(SaveLoadCache::main, "coin")));
+  setLabel(root_diamond_text, std::to_string(SaveLoadCache::Load(SaveLoadCache::main, "diamond")));
 }
 
 void MainMenu::takeTemplateMeshes() {
@@ -283,6 +290,18 @@ void MainMenu::gm_skins(const Material& m, float x, float y, const std::string& 
   if (kind == nullptr) return;
   updateFace(this->*kind->sign, kind->signFace, m, x, y);
   updateFace(this->*kind->bullet, kind->bulletFace, m, x, y);
+}
+
+void MainMenu::show_tab_panels() {
+  BeforeStartLevelScreenController* screen = bsl.get();
+  GameManager* manager = gameManager();
+  SceneObject* tabs = screen ? childOf(screen->SkinsUI, contract::kindTabsChild) : nullptr;
+  SceneObject* menu = manager ? manager->skinsmenu.get() : nullptr;
+  if (tabs == nullptr || menu == nullptr) return;
+  for (SceneObject* tab : tabs->children()) {
+    const auto* toggle = tab->getComponent<ui::Toggle>();
+    if (SceneObject* panel = toggle ? menu->find(tab->name()) : nullptr) panel->setActive(toggle->isOn());
+  }
 }
 
 void MainMenu::click_boost_speed() { buyBoost(speedUpgrade, speed_button_text); }

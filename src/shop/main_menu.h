@@ -90,9 +90,13 @@ class MainMenu : public Component {
   void click_boost_speed();
   void click_boost_speed_range();
   void click_boost_scale();
+  // Shows the panel of the skins menu whose tab on the skins screen is on, and hides the others.
+  void show_tab_panels();
 
   void visitFields(FieldVisitor& v) override;
   void onCreate() override;
+  // The shop's own totals show what the saves hold from the first look; purchases keep them.
+  void onStart() override;
   void onEnable() override;
   void onDisable() override;
 

@@ -17,6 +17,7 @@ struct Material {
   glm::vec4 color{1.0f};
 
   void visitFields(FieldVisitor& v);
+  friend bool operator==(const Material&, const Material&) = default;
 };
 
 }  // namespace topple
