@@ -9,6 +9,7 @@
 #include "core/save_load_cache.h"
 #include "core/scene_contract.h"
 #include "flow/before_start_level_screen_controller.h"
+#include "platform/ads/ad_client.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/save/kvs_file.h"
 #include "platform/ui/button.h"
@@ -62,11 +63,10 @@ class ShopTest : public GameSceneTest {
     shop().SelectPrismTexture(false);
     frames(1);
   }
-  // The reward of one watched video for the shop's last clicked skin, as the game manager pays it.
+  // The advertising client reports a watched video while the shop's page is showing it.
   void rewardVideo() {
-    shop().get_skin(shop().skinButton.get(), shop().temp_file, shop().video_max, shop().video_count,
-                    shop().object_path);
-    shop().video_count += 1;  // the next click reads the label again; the reward keeps the count
+    manager().ad_page = "skin";
+    manager().onRewardedVideoEvent(std::string(ads::AdClient::rewardedEvent), "");
     frames(1);
   }
 
@@ -132,16 +132,17 @@ TEST_F(ShopTest, APurchaseWithTooFewCoinsChangesNoFile) {
 
 TEST_F(ShopTest, AThreeVideoSkinCountsOneThenTwoAndUnlocksOnTheThird) {
   start();
-  click(1, "3");
-  EXPECT_EQ(shop().video_max, 3);
-  EXPECT_EQ(shop().video_count, 0);
   SceneObject* locked = button(1, "3");
   for (int watched : {1, 2}) {
+    click(1, "3");
+    EXPECT_EQ(shop().video_max, 3);
+    EXPECT_EQ(shop().video_count, watched - 1) << "read from the watched label";
     rewardVideo();
     EXPECT_EQ(textOf(locked->child(contract::videoWatchedChild)), std::to_string(watched));
     EXPECT_EQ(locked->tag(), tag::skinNotAvailable);
     EXPECT_EQ(SaveLoadCache::load_array(SaveLoadCache::circleskins, "3"), Pair({3, watched}));
   }
+  click(1, "3");
   rewardVideo();
   EXPECT_EQ(locked->tag(), tag::skinSelected);
   EXPECT_EQ(locked->childCount(), 1) << "only the caption is left";
