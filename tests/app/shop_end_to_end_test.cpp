@@ -94,6 +94,21 @@ TEST_F(ShopEndToEndTest, ABoughtSpeedLevelCostsItsDiamondsAndTheNextStartShootsF
   EXPECT_EQ(fields(restarted.at("GameManager"), "GameManager")["main_diamond"], 0);
 }
 
+TEST_F(ShopEndToEndTest, TheKindButtonSwitchesKindsAndTheNextStartBuildsTheSavedOneInItsSkin) {
+  // The kind button is at (130, 390) on the pre-level screen; a click lands on the release.
+  const auto switched = objectsByPath(run(30, "--tap 5:130:390 --tap 15:130:390"));
+  EXPECT_EQ(switched.count("CubeSign(Clone)"), 1u) << "prism, circle, cube";
+  const auto saves = runTopple("save dump " + (data / "main.kvs").string(), scratch);
+  EXPECT_THAT(saves.out, HasSubstr("current_object\tint\t2"));
+
+  const auto restarted = objectsByPath(run(10, ""));
+  ASSERT_EQ(restarted.count("CubeSign(Clone)"), 1u) << "the saved kind is built";
+  const auto& worn = fields(restarted.at("CubeSign(Clone)"), "MeshFilter")["faceMaterials"];
+  ASSERT_EQ(worn.size(), 1u);
+  EXPECT_EQ(worn[0]["face"], 2);
+  EXPECT_EQ(worn[0]["material"]["name"], "1_1_1") << "the cube's last selected skin";
+}
+
 // The object of a scene file at a path of names.
 nlohmann::json& objectAt(nlohmann::json& scene, const std::string& path) {
   nlohmann::json* list = &scene["objects"];
