@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "app/shop_check.h"
 #include "core/game_manager.h"
 #include "core/save_load_cache.h"
 #include "core/scene_contract.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "shop/main_menu.h"
 
 namespace topple::app {
 namespace {
@@ -145,6 +147,14 @@ class SceneLayoutCheck {
     for (const Ref<SceneObject>* label :
          {&gm.level_text, &gm.level_text2, &gm.coin_text, &gm.diamond_text, &gm.root_coin_text, &gm.root_diamond_text})
       expectComponent<ui::Text>(label->get(), "Text", "a label the game manager writes");
+    if (const SceneObject* menu = gm.skinsmenu.get()) checkSkinsMenu(*menu);
+  }
+
+  // A scene with a skins menu has the shop that its restore calls.
+  void checkSkinsMenu(const SceneObject& menu) {
+    if (SceneObject* shop = checkExactlyOne("carrying MainMenu (the skins menu's shop)",
+                                            [](SceneObject* o) { return o->getComponent<MainMenu>() != nullptr; }))
+      checkShop(menu, *shop->getComponent<MainMenu>(), [this](std::string message) { fault(message); });
   }
 
   void checkPreLevelScreen(BeforeStartLevelScreenController& screen) {

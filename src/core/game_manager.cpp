@@ -5,6 +5,7 @@
 #include "core/save_load_cache.h"
 #include "core/scene_contract.h"
 #include "core/scene_helpers.h"
+#include "core/skins_menu.h"
 #include "platform/ads/ad_properties.h"
 #include "platform/ads/ad_service.h"
 #include "platform/engine/component_registry.h"
@@ -31,6 +32,8 @@ void GameManager::addReward(std::string page, std::function<void()> pay) {
 }
 
 void GameManager::whenLevelFinished(std::function<void()> fade) { fadeToNextLevel_ = std::move(fade); }
+
+void GameManager::whenSkinRestored(ApplySkin apply) { applySkin_ = std::move(apply); }
 
 void GameManager::visitFields(FieldVisitor& v) {
   v("bsl", bsl);
@@ -136,6 +139,87 @@ void GameManager::onStart() {
   showCurrencyTotals();
   current_object = SaveLoadCache::Load(SaveLoadCache::main, "current_object");
   current_skin = SaveLoadCache::Load(SaveLoadCache::main, "current_skin");
+  restoreShop();
+}
+
+void GameManager::restoreShop() {
+  kazulet(SaveLoadCache::prismskins, "0");
+  kazulet(SaveLoadCache::circleskins, "1");
+  kazulet(SaveLoadCache::cubeskins, "2");
+  get_boosts(SaveLoadCache::prismboost, contract::boostPanelName);
+}
+
+void GameManager::kazulet(const std::shared_ptr<save::KvsFile>& type, const std::string& content) {
+  SceneObject* list = skins_menu::listOf(skinsmenu, content);
+  temp_skins_menu = list;
+  if (list == nullptr || !type) return;
+  keys = SaveLoadCache::alayini_getir(type);
+  // The first key is "last_selected", written before any skin.
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    for (int j = 0; j < list->childCount(); ++j) {
+      SceneObject* button = list->child(j)->child(contract::skinButtonChild);
+      if (button == nullptr || button->name() != keys[i]) continue;
+      if (SceneObject* caption = unlockSavedSkin(*button, type, keys[i])) markRestoredSkin(*button, *caption, content);
+    }
+  }
+}
+
+SceneObject* GameManager::unlockSavedSkin(SceneObject& button, const std::shared_ptr<save::KvsFile>& type,
+                                          const std::string& key) {
+  if (button.childCount() == contract::videoLockChildren) {
+    _SKIN_ID = SaveLoadCache::load_array(type, key).value_or(std::vector<std::int32_t>{});
+    const std::int32_t required = _SKIN_ID.size() > 0 ? _SKIN_ID[0] : 0;
+    const std::int32_t watched = _SKIN_ID.size() > 1 ? _SKIN_ID[1] : 0;
+    if (watched < required) {
+      skins_menu::setText(button.child(contract::videoRequiredChild), std::to_string(required));
+      skins_menu::setText(button.child(contract::videoWatchedChild), std::to_string(watched));
+      return nullptr;
+    }
+    SceneObject* caption = button.child(contract::videoCaptionChild);
+    for (int lock : {0, contract::videoRequiredChild, contract::videoWatchedChild})
+      engine().destroy(button.child(lock));
+    return caption;
+  }
+  if (button.childCount() == contract::coinLockChildren) {
+    // A coin skin's key means owned: it is written only by the purchase.
+    SceneObject* caption = button.child(contract::coinCaptionChild);
+    engine().destroy(button.child(contract::coinLockChild));
+    return caption;
+  }
+  return nullptr;
+}
+
+void GameManager::markRestoredSkin(SceneObject& button, SceneObject& caption, const std::string& content) {
+  const std::string objectId = std::to_string(current_object), skinId = std::to_string(current_skin);
+  if (content != objectId || button.name() != skinId) {
+    button.setTag(contract::tag::skinAvailable);
+    skins_menu::showOwnedCaption(&caption, skins_menu::selectCaption);
+    return;
+  }
+  if (current_object >= 0 && current_object < contract::shooterKinds && applySkin_)
+    applySkin_(current_object, objectId, skinId);
+  button.setTag(contract::tag::skinSelected);
+  skins_menu::showOwnedCaption(&caption, skins_menu::selectedCaption);
+}
+
+void GameManager::get_boosts(const std::shared_ptr<save::KvsFile>& type, const std::string& content) {
+  SceneObject* rows = skins_menu::listOf(skinsmenu, content);
+  temp_skins_menu = rows;
+  if (rows == nullptr || !type) return;
+  for (int i = 0; i < rows->childCount() && i < static_cast<int>(skins_menu::boostUpgrades.size()); ++i) {
+    const skins_menu::BoostUpgrade& upgrade = skins_menu::boostUpgrades[i];
+    const std::vector<float> record = SaveLoadCache::Load_double(type, upgrade.key).value_or(std::vector<float>{});
+    boost_count = record.empty() ? 0.0 : record.back();
+    SceneObject* buyButton = rows->child(i)->child(contract::boostBuyButtonChild);
+    SceneObject* caption = buyButton ? buyButton->child(contract::boostCaptionChild) : nullptr;
+    if (boost_count >= contract::boostMaxLevel) {
+      skins_menu::setText(caption, upgrade.maxedAtStartUp);
+      if (buyButton != nullptr) engine().destroy(buyButton->child(contract::boostMaxedChild));
+    } else {
+      skins_menu::setText(caption, skins_menu::formatNumber((boost_count + 1) * skins_menu::boostPrice) + " " +
+                                       skins_menu::formatNumber(contract::boostMaxLevel - boost_count) + "X");
+    }
+  }
 }
 
 void GameManager::restoreLevel() {

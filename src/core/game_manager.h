@@ -10,6 +10,7 @@
 #include "platform/ads/ad_client.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
+#include "platform/save/kvs_file.h"
 
 namespace topple {
 
@@ -33,6 +34,11 @@ class GameManager : public Component {
   void addReward(std::string page, std::function<void()> pay);
   // What a finished level asks for: the level changer's fade to the next level.
   void whenLevelFinished(std::function<void()> fade);
+  // How the shop puts a kind's saved skin on (kind 0 to 2, then the kind and the skin as
+  // decimal text), asked for by the restore at start-up. The shop registers it at its creation,
+  // before any start-up runs.
+  using ApplySkin = std::function<void(std::int32_t kind, const std::string& objectId, const std::string& skinId)>;
+  void whenSkinRestored(ApplySkin apply);
 
   Ref<SceneObject> bsl;
   Ref<SceneObject> diamond_text;
@@ -63,6 +69,11 @@ class GameManager : public Component {
   std::int32_t current_object = 0;
   std::int32_t current_skin = 0;
   std::int32_t current_stage = 0;
+  // Working fields of the restores at start-up.
+  std::vector<std::int32_t> _SKIN_ID;
+  std::vector<std::string> keys;
+  double boost_count = 0.0;
+  Ref<SceneObject> temp_skins_menu;
   Ref<SceneObject> levels;
   bool first_run = false;
   // The advertising client's shared instance; empty in an engine without an ads::AdService.
@@ -72,6 +83,12 @@ class GameManager : public Component {
 
   void StartGame(bool flag);
   void EndGame(std::int32_t type);
+  // Rebuilds the skin list of the kind panel named `content` from its skin file: owned skins
+  // lose their locks, video progress shows again, the saved choice is marked and put on.
+  void kazulet(const std::shared_ptr<save::KvsFile>& type, const std::string& content);
+  // Puts the boost panel's captions back from the boost file: the next price and the levels
+  // left, or the maximum.
+  void get_boosts(const std::shared_ptr<save::KvsFile>& type, const std::string& content);
 
   // Takes the configured ids and the shared client, adds this manager's event handlers and
   // initialises the client. The handlers hold a Ref: once this manager is gone they do nothing.
@@ -95,9 +112,15 @@ class GameManager : public Component {
   void restoreLevel();
   void showCurrencyTotals();
   void showCrashScreen();
+  void restoreShop();
+  // Takes the locks off a saved skin's button and gives its caption; nullptr while it stays
+  // locked (its video progress shown) or when its layout is no lock.
+  SceneObject* unlockSavedSkin(SceneObject& button, const std::shared_ptr<save::KvsFile>& type, const std::string& key);
+  void markRestoredSkin(SceneObject& button, SceneObject& caption, const std::string& content);
 
   std::vector<Reward> rewards_;
   std::function<void()> fadeToNextLevel_;
+  ApplySkin applySkin_;
 };
 
 }  // namespace topple

@@ -103,6 +103,28 @@ inline constexpr int kindTabsChild = 1;
 // The object tagged "beforestart" holds the pre-level panel as child 0.
 inline constexpr int preLevelPanelChild = 0;
 
+// The skins menu (the game manager's `skinsmenu`): kind panels named "0" to "2" and the boost
+// panel "3"; each panel's list container is its first child's first child's first child. In a
+// skin entry the button is child 1, named by the skin id and tagged by its ownership; a locked
+// button's child count tells the lock. Boost rows: the buy button is child 1, its caption child 0
+// and child 1 what goes once the level is at its maximum.
+inline constexpr const char* boostPanelName = "3";
+inline constexpr int panelListDepth = 3;
+inline constexpr int skinButtonChild = 1;
+inline constexpr int videoLockChildren = 4;
+inline constexpr int videoRequiredChild = 1;
+inline constexpr int videoCaptionChild = 2;
+inline constexpr int videoWatchedChild = 3;
+inline constexpr int coinLockChildren = 2;
+inline constexpr int coinCaptionChild = 0;
+inline constexpr int coinLockChild = 1;
+// Up from a skin button to its kind panel: entry, container, two more levels, panel.
+inline constexpr int skinButtonPanelDepth = 5;
+inline constexpr int boostBuyButtonChild = 1;
+inline constexpr int boostCaptionChild = 0;
+inline constexpr int boostMaxedChild = 1;
+inline constexpr int boostMaxLevel = 5;
+
 // Places and numbers.
 // Where shooter selection parks the bullet template out of play.
 inline constexpr glm::vec3 parkingPoint{100.0f, 100.0f, 100.0f};

@@ -248,8 +248,8 @@ void BeforeStartLevelScreenController::SelectCharacther(bool keepKind, Fire* fir
 void BeforeStartLevelScreenController::buildKind() {
   const KindAssets kind = assetsOf(character);
   last_selected_skin = SaveLoadCache::Load(kind.skins, "last_selected");
-  // The shop puts skin last_selected_skin on the kind's templates here once it exists, so the
-  // clones made next carry it; until then every kind is built as its templates stand.
+  // On the templates, so that the clones made next carry it.
+  if (putOnSkin_) putOnSkin_(character, std::to_string(character), std::to_string(last_selected_skin));
 
   const SceneObject* bulletTemplate = getir_lan(kind.bulletPath);
   temp_bullet = bulletTemplate ? engine().instantiate(*bulletTemplate, bullet_pos, identity) : nullptr;

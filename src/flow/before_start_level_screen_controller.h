@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,12 @@ class BeforeStartLevelScreenController : public Component {
   void SetActiveHometoSkin();
   void SetActiveSkintoHome();
 
+  // How the shop puts a kind's skin on its templates (the kind, then the kind and the skin as
+  // decimal text); each build asks it for the kind's last selected skin before cloning. The
+  // shop registers it at its creation.
+  using PutOnSkin = std::function<void(std::int32_t kind, const std::string& kindId, const std::string& skinId)>;
+  void whenBuildingKind(PutOnSkin putOn) { putOnSkin_ = std::move(putOn); }
+
   // Builds a kind: the one in `kindText` (decimal), or the saved current_object when it is
   // empty; advanced to the next kind first unless `keepKind`. A given `fire` becomes the gun
   // that receives the bodies.
@@ -119,6 +126,8 @@ class BeforeStartLevelScreenController : public Component {
   // One frame's step of the continue countdown; it then waits until the countdown is over.
   Task countDown();
   void showPanelParts();
+
+  PutOnSkin putOnSkin_;
 };
 
 }  // namespace topple

@@ -18,6 +18,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "shooting/fire.h"
+#include "shop/main_menu.h"
 
 namespace topple::testing_support {
 namespace tag = contract::tag;
@@ -26,6 +27,19 @@ SceneObject* GameScene::level(int index) const { return levels ? levels->child(i
 
 SceneObject* GameScene::activeBoxes() const {
   return manager ? contract::activeLevelBoxes(manager->engine()) : nullptr;
+}
+
+SceneObject* GameScene::skinButton(int kind, const std::string& skin) const {
+  SceneObject* list = skinsMenu ? skinsMenu->find(std::to_string(kind) + "/Scroll/View/List") : nullptr;
+  for (SceneObject* entry : list ? list->children() : std::vector<SceneObject*>{})
+    if (SceneObject* button = entry->child(contract::skinButtonChild); button && button->name() == skin) return button;
+  return nullptr;
+}
+
+SceneObject* GameScene::boostButton(int row) const {
+  SceneObject* rows = skinsMenu ? skinsMenu->find("3/Scroll/View/List") : nullptr;
+  SceneObject* entry = rows ? rows->child(row) : nullptr;
+  return entry ? entry->child(contract::boostBuyButtonChild) : nullptr;
 }
 
 namespace {
@@ -168,6 +182,53 @@ void buildSkinsScreen(Stager& s, GameScene& scene, SceneObject* canvas) {
   scene.screen->SkinsUI = scene.skins;
 }
 
+SceneObject* panelList(Stager& s, SceneObject* menu, const std::string& name) {
+  return s.object("List", s.object("View", s.object("Scroll", s.object(name, menu))));
+}
+
+void buildSkinEntry(Stager& s, SceneObject* list, const std::string& id, int coins, int videos) {
+  SceneObject* entry = s.object("Entry " + id, list);
+  s.object("Preview", entry);
+  SceneObject* button = s.object(id, entry, contract::tag::skinNotAvailable);
+  if (videos > 0) {
+    s.object("Lock", button);
+    s.label("Required", std::to_string(videos), button);
+    s.label("Caption", "Watch", button);
+    s.label("Watched", "0", button);
+  } else {
+    s.label("Price", std::to_string(coins), button);
+    s.object("CoinIcon", button);
+  }
+}
+
+void buildShop(Stager& s, GameScene& scene, GameManager& gm) {
+  SceneObject* menu = scene.skinsMenu = s.object("SkinsMenu", scene.skins);
+  gm.skinsmenu = menu;
+  MainMenu* shop = scene.shop = s.add<MainMenu>(s.object("Shop", scene.canvas));
+  shop->bsl = scene.screen;
+  scene.screen->character_button = s.add<ui::Button>(gm.Button_Character.get());
+  shop->go_coin_text = s.label("ShopCoins", "0", scene.skins);
+  shop->root_diamond_text = s.label("ShopDiamonds", "0", scene.skins);
+  std::vector<Material>* lists[] = {&shop->material_prism, &shop->material_circle, &shop->material_cube};
+  for (int kind = 0; kind < contract::shooterKinds; ++kind) {
+    SceneObject* list = panelList(s, menu, std::to_string(kind));
+    buildSkinEntry(s, list, "1", 0, 0);
+    buildSkinEntry(s, list, "2", 100, 0);
+    buildSkinEntry(s, list, "3", 0, 3);
+    buildSkinEntry(s, list, "4", 50, 0);
+    for (const char* name : {"1_1_1", "2_1_1", "3_1_1", "4_2_3"}) lists[kind]->push_back({name, "", glm::vec4(1.0f)});
+  }
+  SceneObject* rows = panelList(s, menu, contract::boostPanelName);
+  Ref<SceneObject>* captions[] = {&shop->speed_button_text, &shop->speed_range_button_text, &shop->scale_button_text};
+  for (Ref<SceneObject>* caption : captions) {
+    SceneObject* row = s.object("Row", rows);
+    s.label("Title", "upgrade", row);
+    SceneObject* buy = s.object("Buy", row);
+    *caption = s.label("Caption", "caption", buy);
+    s.object("Diamond", buy);
+  }
+}
+
 void buildInterface(Stager& s, GameScene& scene, GameManager& gm) {
   SceneObject* canvas = scene.canvas = s.object("Canvas", nullptr, tag::canvas);
   SceneObject* hud = s.object("HUD", canvas);
@@ -244,6 +305,7 @@ std::vector<SceneObject*> GameContent::buildScene(Engine& engine, int) {
   if (parts_.course && parts_.controlLine) buildControlLine(s, scene_);
   if (parts_.interface) buildInterface(s, scene_, gm);
   if (parts_.interface && parts_.course && parts_.levelChanger) buildLevelChanger(s, scene_);
+  if (parts_.interface && parts_.shop) buildShop(s, scene_, gm);
   return s.roots;
 }
 

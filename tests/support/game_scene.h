@@ -22,6 +22,7 @@ class ControlLine;
 class Fire;
 class GameManager;
 class LevelChanger;
+class MainMenu;
 class TabToStart;
 namespace animation {
 class Animator;
@@ -58,6 +59,11 @@ struct SceneParts {
   // The shooter templates of the content (assets/resources), which the tap-to-start screen has
   // the pre-level screen build at start-up.
   bool shooterTemplates = true;
+  // The shop on an object of its own and the skins menu under the skins screen (it needs the
+  // interface): per kind skin "1" (owned from the first run, a coin lock in the scene), "2"
+  // for 100 coins, "3" for three videos, "4" for 50 coins, with materials "<id>_1_1" but
+  // "4_2_3"; and the boost panel's three rows.
+  bool shop = false;
 };
 
 // The objects of the open scene that tests reach for, by their part. Null for a part left out.
@@ -92,6 +98,11 @@ struct GameScene {
   ui::Button* aimClick = nullptr;
   SceneObject* skins = nullptr;
   std::vector<ui::Toggle*> kindTabs;
+  MainMenu* shop = nullptr;
+  SceneObject* skinsMenu = nullptr;
+  // The skin button named `skin` of kind panel `kind`, and boost row `row`'s buy button.
+  SceneObject* skinButton(int kind, const std::string& skin) const;
+  SceneObject* boostButton(int row) const;
 
   animation::Animator* fade = nullptr;
   LevelChanger* changer = nullptr;

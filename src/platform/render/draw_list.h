@@ -27,6 +27,9 @@ struct MeshBatch {
   std::uint64_t meshStamp = 0;  // MeshFilter::meshStamp(): backends keep GPU buffers per stamp
   std::shared_ptr<const TextureData> texture;
   std::vector<MeshInstance> instances;
+  // Which faces: those without a material of their own (null), or those with this one, whose
+  // texture is then the batch's. The mesh holds it for as long as the stamp stands.
+  const Material* faceMaterial = nullptr;
 };
 
 // A camera-facing square in world space.

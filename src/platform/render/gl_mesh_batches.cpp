@@ -31,12 +31,12 @@ void pointInstancesAt(std::size_t firstInstance) {
 GlMeshBatches::GlMeshBatches() { glGenBuffers(1, &instanceBuffer_); }
 
 GlMeshBatches::~GlMeshBatches() {
-  for (const auto& [stamp, mesh] : meshes_) release(mesh);
+  for (const auto& [key, mesh] : meshes_) release(mesh);
   glDeleteBuffers(1, &instanceBuffer_);
 }
 
-GlMeshBatches::GpuMesh GlMeshBatches::build(const Mesh& mesh) {
-  const std::vector<MeshVertex> vertices = flatShadedTriangles(mesh);
+GlMeshBatches::GpuMesh GlMeshBatches::build(const Mesh& mesh, const Material* faceMaterial) {
+  const std::vector<MeshVertex> vertices = flatShadedTriangles(mesh, faceMaterial);
   GpuMesh gpu;
   gpu.vertexCount = static_cast<GLsizei>(vertices.size());
   glGenVertexArrays(1, &gpu.vertexArray);
@@ -68,10 +68,11 @@ void GlMeshBatches::release(const GpuMesh& mesh) {
 }
 
 const GlMeshBatches::GpuMesh& GlMeshBatches::meshFor(const MeshBatch& batch) {
-  auto it = meshes_.find(batch.meshStamp);
+  const auto key = std::make_pair(batch.meshStamp, batch.faceMaterial);
+  auto it = meshes_.find(key);
   if (it == meshes_.end()) {
     if (batch.meshStamp == 0) throw std::invalid_argument("mesh batch of '" + batch.mesh->name + "' has no mesh stamp");
-    it = meshes_.emplace(batch.meshStamp, build(*batch.mesh)).first;
+    it = meshes_.emplace(key, build(*batch.mesh, batch.faceMaterial)).first;
   }
   it->second.lastUsedFrame = frame_;
   return it->second;

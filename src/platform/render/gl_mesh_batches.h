@@ -2,7 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/render/draw_list.h"
@@ -46,10 +47,11 @@ class GlMeshBatches {
   static constexpr std::uint64_t framesKept = 300;
 
   const GpuMesh& meshFor(const MeshBatch& batch);
-  static GpuMesh build(const Mesh& mesh);
+  static GpuMesh build(const Mesh& mesh, const Material* faceMaterial);
   static void release(const GpuMesh& mesh);
 
-  std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+  // Per mesh stamp and face material (MeshBatch::faceMaterial).
+  std::map<std::pair<std::uint64_t, const Material*>, GpuMesh> meshes_;
   std::vector<Draw> draws_;
   GLuint instanceBuffer_ = 0;
   std::size_t instanceCapacity_ = 0;

@@ -39,9 +39,49 @@ std::vector<ContentFault> MeshFilter::contentFaults() const {
   return {{"", "/mesh", "unknown mesh \"" + meshName_ + "\": the built-in meshes are Box, Prism, Cylinder and Plane"}};
 }
 
+void MeshFilter::FaceMaterial::visitFields(FieldVisitor& v) {
+  v("face", face);
+  v("material", material);
+  v("fit", fit);
+  v("uvScale", uvScale);
+}
+
+std::vector<MeshFilter::FaceMaterial> MeshFilter::faceMaterials() const {
+  std::vector<FaceMaterial> found;
+  if (!mesh_) return found;
+  for (std::size_t i = 0; i < mesh_->faces.size(); ++i) {
+    const MeshFace& face = mesh_->faces[i];
+    if (face.material)
+      found.push_back({static_cast<std::int32_t>(i), *face.material, face.uvFill == UvFill::Fit, face.uvScale});
+  }
+  return found;
+}
+
+void MeshFilter::putOn(const std::vector<FaceMaterial>& faces) {
+  if (!mesh_) return;
+  auto rebuilt = std::make_shared<Mesh>(*mesh_);
+  for (const FaceMaterial& f : faces) {
+    if (f.face < 0 || f.face >= static_cast<std::int32_t>(rebuilt->faces.size())) continue;
+    MeshFace& face = rebuilt->faces[f.face];
+    face.material = std::make_shared<const Material>(f.material);
+    face.uvFill = f.fit ? UvFill::Fit : UvFill::Tile;
+    face.uvScale = f.uvScale;
+  }
+  hold(std::move(rebuilt));
+}
+
 void MeshFilter::visitFields(FieldVisitor& v) {
   v("mesh", meshName_);
   v("size", size_);
+  holdNamedMesh();
+  // What the faces wear: a dump shows a skin the game put on, a reader puts one on.
+  std::vector<FaceMaterial> faces = faceMaterials();
+  const std::vector<FaceMaterial> worn = faces;
+  v("faceMaterials", faces);
+  if (faces != worn) putOn(faces);
+}
+
+void MeshFilter::holdNamedMesh() {
   // Only a reader changes the name or the size. A dump or a clone's reference remapping visits
   // too, and must keep a mesh that code set, which may be no built-in one.
   const bool nameChanged = mesh_ ? mesh_->name != meshName_ : !meshName_.empty();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/mesh/mesh.h"
@@ -37,7 +38,21 @@ class MeshFilter : public Component {
   void visitFields(FieldVisitor& v) override;
   std::vector<ContentFault> contentFaults() const override;
 
+  // A face of the mesh that carries a material of its own, as files and dumps give it.
+  struct FaceMaterial {
+    std::int32_t face = 0;
+    Material material;
+    bool fit = false;
+    glm::vec2 uvScale{1.0f};
+    void visitFields(FieldVisitor& v);
+    friend bool operator==(const FaceMaterial&, const FaceMaterial&) = default;
+  };
+
  private:
+  std::vector<FaceMaterial> faceMaterials() const;
+  void putOn(const std::vector<FaceMaterial>& faces);
+  void holdNamedMesh();
+
   void hold(std::shared_ptr<const Mesh> mesh);
 
   std::string meshName_;

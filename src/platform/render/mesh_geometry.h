@@ -18,7 +18,9 @@ struct MeshVertex {
 // corner, each vertex with its face's normal and a planar texture coordinate. The coordinate
 // projects the face on the two axes across its dominant one, oriented so an image reads upright
 // and unmirrored from outside; one unit of the mesh is one repeat of the texture, and a unit
-// box's face shows the image once. Faces with fewer than three corners draw nothing.
-std::vector<MeshVertex> flatShadedTriangles(const Mesh& mesh);
+// box's face shows the image once, unless the face's fill mode and scale say otherwise
+// (Mesh::faceUvs). Only the faces of `material` are taken (null: the faces without one), so a
+// mesh is drawn once per material on it. Faces with fewer than three corners draw nothing.
+std::vector<MeshVertex> flatShadedTriangles(const Mesh& mesh, const Material* material = nullptr);
 
 }  // namespace topple::render

@@ -1,5 +1,7 @@
 #include "platform/render/render_system.h"
 
+#include <algorithm>
+
 #include <glm/ext/matrix_transform.hpp>
 
 #include "platform/animation/particle_emitter.h"
@@ -13,6 +15,18 @@
 #include "platform/ui/screen_rect.h"
 
 namespace topple::render {
+namespace {
+
+// The materials that faces of the mesh carry, each once, in face order.
+std::vector<const Material*> faceMaterialsOf(const Mesh& mesh) {
+  std::vector<const Material*> found;
+  for (const MeshFace& face : mesh.faces)
+    if (face.material && std::find(found.begin(), found.end(), face.material.get()) == found.end())
+      found.push_back(face.material.get());
+  return found;
+}
+
+}  // namespace
 
 RenderSystem::RenderSystem(std::filesystem::path assetsDir)
     : textures_(assetsDir / textureFolder),
@@ -76,16 +90,20 @@ void RenderSystem::addMeshes(Engine& engine, FrameDrawList& out) {
   for (const MeshRenderer* renderer : visibility->renderers()) {
     const MeshFilter* filter = renderer->isVisible() ? renderer->meshFilter() : nullptr;
     if (filter == nullptr || filter->mesh() == nullptr) continue;
-    MeshBatch& batch = batchFor(out.meshes, *filter, textures_.get(renderer->texture()));
-    batch.instances.push_back({poses_.drawnMatrix(renderer->object(), fraction), renderer->color()});
+    const glm::mat4 pose = poses_.drawnMatrix(renderer->object(), fraction);
+    batchFor(out.meshes, *filter, nullptr, textures_.get(renderer->texture()))
+        .instances.push_back({pose, renderer->color()});
+    for (const Material* material : faceMaterialsOf(*filter->mesh()))
+      batchFor(out.meshes, *filter, material, textures_.get(material->texture))
+          .instances.push_back({pose, material->color});
   }
 }
 
 MeshBatch& RenderSystem::batchFor(std::vector<MeshBatch>& batches, const MeshFilter& filter,
-                                  const std::shared_ptr<const TextureData>& texture) {
+                                  const Material* faceMaterial, const std::shared_ptr<const TextureData>& texture) {
   // Batches are few (one per mesh and texture in view): a look along them beats hashing.
   for (auto it = batches.rbegin(); it != batches.rend(); ++it)
-    if (it->meshStamp == filter.meshStamp() && it->texture == texture) return *it;
+    if (it->meshStamp == filter.meshStamp() && it->faceMaterial == faceMaterial && it->texture == texture) return *it;
   if (spareBatches_.empty()) {
     batches.emplace_back();
   } else {
@@ -96,6 +114,7 @@ MeshBatch& RenderSystem::batchFor(std::vector<MeshBatch>& batches, const MeshFil
   batch.mesh = filter.mesh();
   batch.meshStamp = filter.meshStamp();
   batch.texture = texture;
+  batch.faceMaterial = faceMaterial;
   return batch;
 }
 

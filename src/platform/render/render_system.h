@@ -54,7 +54,7 @@ class RenderSystem : public EngineSystem {
   void addMeshes(Engine& engine, FrameDrawList& out);
   void addParticles(Engine& engine, FrameDrawList& out);
   void addInterface(Engine& engine, FrameDrawList& out);
-  MeshBatch& batchFor(std::vector<MeshBatch>& batches, const MeshFilter& filter,
+  MeshBatch& batchFor(std::vector<MeshBatch>& batches, const MeshFilter& filter, const Material* faceMaterial,
                       const std::shared_ptr<const TextureData>& texture);
 
   TextureCache textures_;

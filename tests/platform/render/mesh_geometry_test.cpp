@@ -66,10 +66,38 @@ TEST(FlatShadedTriangles, ThePlaneRepeatsATexturePerUnitAndIsLitFromAbove) {
 
 TEST(FlatShadedTriangles, AFaceStartingWithCornersInALineStillGetsItsNormal) {
   // A square whose first three corners run along one edge, and a face with two corners only.
-  const Mesh mesh{"odd", {{0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{{0, 1, 2, 3, 4}}, {{0, 1}}}};
+  Mesh mesh{"odd", {{0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {}};
+  mesh.faces.resize(2);
+  mesh.faces[0].corners = {0, 1, 2, 3, 4};
+  mesh.faces[1].corners = {0, 1};
   const std::vector<MeshVertex> vertices = flatShadedTriangles(mesh);
   ASSERT_EQ(vertices.size(), 9u);
   for (const MeshVertex& v : vertices) EXPECT_TRUE(near(v.normal, {0, 0, 1}));
+}
+
+TEST(FlatShadedTriangles, AMeshIsDrawnOncePerFaceMaterialWithEachFaceFillAndScale) {
+  auto box = std::make_shared<Mesh>(*builtinMesh("Box"));
+  box->vertices = scaledMesh(*box, {4.0f, 2.0f, 1.0f})->vertices;
+  auto skin = std::make_shared<const Material>(Material{"4_2_3", "skin.png", glm::vec4(1.0f)});
+  MeshFace front = box->faces[0];
+  front.material = skin;
+  front.uvFill = UvFill::Fit;
+  front.uvScale = {2.0f, 3.0f};
+  const std::shared_ptr<const Mesh> skinned = withFace(*box, 0, front);
+
+  EXPECT_EQ(flatShadedTriangles(*skinned).size(), 5u * 6u);  // the faces without a material
+  const std::vector<MeshVertex> skinVertices = flatShadedTriangles(*skinned, skin.get());
+  ASSERT_EQ(skinVertices.size(), 6u);
+  glm::vec2 low(1e9f), high(-1e9f);
+  for (const MeshVertex& v : skinVertices) {
+    low = glm::min(low, v.uv);
+    high = glm::max(high, v.uv);
+  }
+  // Fitted: the 4 by 2 face spans the texture once, then the scale repeats it 2 by 3 times.
+  EXPECT_EQ(low, glm::vec2(0.0f));
+  EXPECT_EQ(high, glm::vec2(2.0f, 3.0f));
+  // The old mesh is left as it was: what holds it keeps drawing it.
+  EXPECT_EQ(box->faces[0].material, nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/engine_object.h"
+
+namespace topple {
+
+class SceneObject;
+
+namespace ui {
+class Text;
+}
+
+// The walks and captions of the skins menu that the restore at start-up and the shop share
+// (layout in core/scene_contract.h).
+namespace skins_menu {
+
+// The list container of the panel named `panel` under the skins menu; nullptr when the layout
+// is not there.
+SceneObject* listOf(const Ref<SceneObject>& skinsMenu, std::string_view panel);
+// The first text label of `object` and its active descendants, depth-first in child order.
+ui::Text* firstLabel(SceneObject& object);
+// An owned skin's caption: "Select" or "Selected" at the owned caption's size, place and font.
+void showOwnedCaption(SceneObject* caption, std::string text);
+void setText(SceneObject* object, std::string text);
+// The integer a label shows; 0 when it shows none.
+int labelNumber(SceneObject* object);
+// A number as the shop shows it: digits only when whole, else the shortest exact decimal.
+std::string formatNumber(double value);
+
+// The three shot upgrades, in the order of the boost panel's rows.
+struct BoostUpgrade {
+  const char* key;
+  // Added to a kind's value per level (in double precision, stored as a 32-bit float).
+  double step;
+  const char* maxedByPurchase;
+  const char* maxedAtStartUp;
+};
+inline constexpr std::array<BoostUpgrade, 3> boostUpgrades = {
+    {{"speed", 0.1, "Max Speed!", "Max Speed"},
+     {"speed_range", -0.05, "Max Speed Range!", "Max Speed Range"},
+     {"scale", 0.02, "Max Size!", "Max Size"}}};
+inline constexpr int boostPrice = 10;
+
+inline constexpr const char* selectCaption = "Select";
+inline constexpr const char* selectedCaption = "Selected";
+
+}  // namespace skins_menu
+}  // namespace topple
