@@ -82,6 +82,15 @@ void WindowRun::answerWindow() {
     if (event.type == SDL_QUIT) quitRequested_ = true;
 }
 
+bool WindowRun::runTurn(float step) {
+  if (paused_ && windowInput_ != nullptr) {
+    windowInput_->waitForEvents(0);
+    return false;
+  }
+  runFrame(step);
+  return true;
+}
+
 void WindowRun::play(std::optional<std::int64_t> frameLimit) {
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();

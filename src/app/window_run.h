@@ -46,6 +46,10 @@ class WindowRun {
   void runFrame(float step);
   // The same, keeping the frame's picture.
   render::TextureData runCapturedFrame(float step);
+  // One turn of a loop whose clock is elsewhere (the browser's animation frames): a frame of
+  // `step` seconds, or while the app is paused only the window's events. Returns whether a frame
+  // ran, so the caller's clock skips the time away.
+  bool runTurn(float step);
   // Frames on a monotonic clock until the window is closed, or `frameLimit` frames have run;
   // none while the app is paused (minimised, hidden).
   void play(std::optional<std::int64_t> frameLimit);

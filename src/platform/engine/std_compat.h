@@ -41,8 +41,9 @@ template <class Number>
 std::from_chars_result fromChars(const char* first, const char* last, Number& value) {
 #if !__cpp_lib_to_chars
   if constexpr (std::is_floating_point_v<Number>) return readNumber(first, last, value);
+  else
 #endif
-  return std::from_chars(first, last, value);
+    return std::from_chars(first, last, value);
 }
 
 template <class To, class From>

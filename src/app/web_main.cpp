@@ -1,0 +1,147 @@
+// The game in a phone's browser: the same window run, its frames on the browser's animation
+// frames, its save files in the browser's persistent storage. Built by `make web` only.
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/autoplayer.h"
+#include "app/window_run.h"
+#include "core/game_manager.h"
+
+namespace topple::app {
+namespace {
+
+constexpr const char* saveDir = "/save";
+
+// The save folder as files, sizes and write times: what changes when a sync moment writes.
+std::string folderState() {
+  std::ostringstream state;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(saveDir, error))
+    state << entry.path().filename().string() << ' ' << entry.file_size(error) << ' '
+          << static_cast<long long>(entry.last_write_time(error).time_since_epoch().count()) << '\n';
+  return state.str();
+}
+
+// Counts of the touches and of the real mouse presses the game was given, apart: the browser
+// turns an unhandled tap into mouse events, which the game would also take as a touch.
+struct PointerCounts {
+  int fingers = 0;
+  int mouseButtons = 0;
+};
+
+class BrowserGame {
+ public:
+  explicit BrowserGame(bool autoplay) {
+    WindowRunOptions options;
+    options.session.assetsDir = "/assets";
+    options.session.dataDir = saveDir;
+    options.session.advertsOnScreen = true;
+    if (autoplay) {
+      auto player = std::make_unique<Autoplayer>(1, std::cout, Autoplayer::Videos::Never);
+      autoplayer_ = player.get();
+      options.session.input = std::move(player);
+    }
+    options.window.flavour = render::GlFlavour::Es30;
+    run_ = std::make_unique<WindowRun>(std::move(options));
+    if (autoplayer_ != nullptr) autoplayer_->watch(run_->engine());
+    SDL_AddEventWatch(watchEvents, this);
+    saved_ = folderState();
+  }
+
+  void turn() {
+    const double now = emscripten_get_now();
+    const float step = autoplayer_ != nullptr ? GameSession::frameTime : static_cast<float>((now - last_) / 1000.0);
+    if (run_->runTurn(last_ == 0 ? GameSession::frameTime : step)) ++frames_;
+    last_ = now;
+    if (run_->quitRequested()) run_->finish();
+    writeThroughSaves();
+  }
+
+  // Leaving the page is the app's quit; the browser gives no later turn.
+  void leave() {
+    run_->finish();
+    writeThroughSaves();
+  }
+
+  // After the frame in which a sync moment wrote the save files, their copy in the browser's
+  // storage follows.
+  void writeThroughSaves() {
+    std::string state = folderState();
+    if (state == saved_) return;
+    saved_ = std::move(state);
+    EM_ASM(Module.storeSaves(););
+  }
+
+  std::string probe() {
+    std::ostringstream text;
+    const GameManager* manager = GameManager::singleton.get();
+    int bullets = 0;
+    for (const SceneObject* root : run_->engine().roots())
+      if (root->tag() == "ShooterBullet" && root->name().ends_with("(Clone)(Clone)")) ++bullets;
+    text << "{\"frames\":" << frames_ << ",\"stage\":" << run_->engine().activeSceneIndex()
+         << ",\"fingers\":" << pointers_.fingers << ",\"mouseButtons\":" << pointers_.mouseButtons
+         << ",\"bulletsFlying\":" << bullets << ",\"finishedLevels\":"
+         << (autoplayer_ != nullptr ? autoplayer_->finishedLevels() : 0);
+    if (manager != nullptr)
+      text << ",\"inPlay\":" << (manager->GameStarted && !manager->GameEnded ? "true" : "false")
+           << ",\"level\":" << manager->current_level << ",\"coins\":" << manager->main_coin;
+    text << "}";
+    return text.str();
+  }
+
+ private:
+  static int watchEvents(void* self, SDL_Event* event) {
+    auto& game = *static_cast<BrowserGame*>(self);
+    if (event->type == SDL_FINGERDOWN) ++game.pointers_.fingers;
+    if (event->type == SDL_MOUSEBUTTONDOWN && event->button.which != SDL_TOUCH_MOUSEID) ++game.pointers_.mouseButtons;
+    if (event->type == SDL_APP_TERMINATING) game.leave();
+    return 1;
+  }
+
+  std::unique_ptr<WindowRun> run_;
+  Autoplayer* autoplayer_ = nullptr;
+  PointerCounts pointers_;
+  std::string saved_;
+  double last_ = 0;
+  std::int64_t frames_ = 0;
+};
+
+std::unique_ptr<BrowserGame> game;
+
+}  // namespace
+}  // namespace topple::app
+
+extern "C" {
+
+// Called by the page once the stored save files are back in the save folder.
+EMSCRIPTEN_KEEPALIVE void topple_start(int autoplay) {
+  using topple::app::game;
+  try {
+    game = std::make_unique<topple::app::BrowserGame>(autoplay != 0);
+  } catch (const std::exception& error) {
+    std::cerr << "topple: " << error.what() << "\n";
+    return;
+  }
+  emscripten_set_main_loop([] { game->turn(); }, 0, 0);
+}
+
+// The game's state for the browser test, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* topple_probe() {
+  static std::string text;
+  text = topple::app::game ? topple::app::game->probe() : "{}";
+  return text.c_str();
+}
+}
+
+int main() {
+  std::error_code error;
+  std::filesystem::create_directories(topple::app::saveDir, error);
+  EM_ASM(Module.loadSaves(UTF8ToString($0)), topple::app::saveDir);
+  return 0;
+}
