@@ -12,6 +12,11 @@
 #include "app/autoplayer.h"
 #include "app/window_run.h"
 #include "core/game_manager.h"
+#include "platform/render/camera.h"
+#include "platform/render/image_file.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace topple::app {
 namespace {
@@ -26,6 +31,46 @@ std::string folderState() {
     state << entry.path().filename().string() << ' ' << entry.file_size(error) << ' '
           << static_cast<long long>(entry.last_write_time(error).time_since_epoch().count()) << '\n';
   return state.str();
+}
+
+std::string jsonOf(glm::vec2 v) { return "[" + std::to_string(v.x) + "," + std::to_string(v.y) + "]"; }
+std::string jsonOf(glm::vec3 v) {
+  return "[" + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z) + "]";
+}
+
+// The level label: its text, its rectangle on the 720x1280 screen and its colour.
+std::string levelLabel(const GameManager& manager) {
+  const SceneObject* label = manager.level_text.get();
+  if (label == nullptr) return "null";
+  const auto* text = label->getComponent<ui::Text>();
+  const ui::ScreenRect rect = label->getComponent<ui::RectTransform>()->screenRect();
+  return "{\"text\":\"" + text->text() + "\",\"min\":" + jsonOf(rect.min) + ",\"max\":" + jsonOf(rect.max) +
+         ",\"color\":" + jsonOf(glm::vec3(text->color())) + "}";
+}
+
+// Points on the front faces of the first level's crates, left and right of their number, with
+// the colour their texture's frame has there, as the native screenshot test finds them.
+std::string cratePoints(Engine& engine) {
+  const render::Camera* camera = render::Camera::main(engine);
+  const SceneObject* level = engine.findWithTag("activelevel");
+  if (camera == nullptr || level == nullptr || level->children().empty()) return "[]";
+  std::string points;
+  for (SceneObject* box : level->child(0)->children()) {
+    if (!box->tag().starts_with("Death")) continue;
+    const auto* renderer = box->getComponent<render::MeshRenderer>();
+    const render::TextureData texture = render::readImageFile("/assets/textures/" + renderer->texture());
+    const std::size_t at = (static_cast<std::size_t>(texture.height / 2) * static_cast<std::size_t>(texture.width) +
+                            static_cast<std::size_t>(texture.width * 0.15f)) *
+                           static_cast<std::size_t>(texture.channels);
+    const glm::vec3 frame = glm::vec3(texture.pixels[at], texture.pixels[at + 1], texture.pixels[at + 2]) / 255.0f *
+                            glm::vec3(renderer->color());
+    for (float across : {-0.35f, 0.35f}) {
+      const glm::vec2 point(camera->worldToScreenPoint(box->position() + glm::vec3(across, 0.0f, -0.5f)));
+      points +=
+          (points.empty() ? "" : ",") + std::string("{\"at\":") + jsonOf(point) + ",\"color\":" + jsonOf(frame) + "}";
+    }
+  }
+  return "[" + points + "]";
 }
 
 // Counts of the touches and of the real mouse presses the game was given, apart: the browser
@@ -86,11 +131,12 @@ class BrowserGame {
       if (root->tag() == "ShooterBullet" && root->name().ends_with("(Clone)(Clone)")) ++bullets;
     text << "{\"frames\":" << frames_ << ",\"stage\":" << run_->engine().activeSceneIndex()
          << ",\"fingers\":" << pointers_.fingers << ",\"mouseButtons\":" << pointers_.mouseButtons
-         << ",\"bulletsFlying\":" << bullets << ",\"finishedLevels\":"
-         << (autoplayer_ != nullptr ? autoplayer_->finishedLevels() : 0);
+         << ",\"bulletsFlying\":" << bullets
+         << ",\"finishedLevels\":" << (autoplayer_ != nullptr ? autoplayer_->finishedLevels() : 0);
     if (manager != nullptr)
       text << ",\"inPlay\":" << (manager->GameStarted && !manager->GameEnded ? "true" : "false")
-           << ",\"level\":" << manager->current_level << ",\"coins\":" << manager->main_coin;
+           << ",\"level\":" << manager->current_level << ",\"coins\":" << manager->main_coin
+           << ",\"levelLabel\":" << levelLabel(*manager) << ",\"crates\":" << cratePoints(run_->engine());
     text << "}";
     return text.str();
   }

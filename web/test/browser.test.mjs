@@ -1,0 +1,141 @@
+// The web build in headless Chromium (WebGL2 on SwiftShader), driven as a phone: a 360x640
+// touch screen at pixel ratio 2, so the 720x1280 layout fills it exactly.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { serve } from '../serve.mjs';
+
+const buildFolder = fileURLToPath(new URL('../../build/web', import.meta.url));
+const phone = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// Screen points of the first level's pre-level screen and course on the 720x1280 layout.
+const goButton = { x: 360, y: 790 };
+const middleBox = { x: 360, y: 316 };
+
+let server, browser, origin;
+
+before(async () => {
+  server = await serve(buildFolder, 0);
+  origin = `http://127.0.0.1:${server.address().port}/`;
+  browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium', headless: true,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// A page in a fresh profile (its own storage), showing the game once `frames` frames have run.
+async function openGame(context, query = '', frames = 5) {
+  const page = await context.newPage();
+  page.on('pageerror', (error) => console.error('page error:', error.message));
+  await page.setViewport(phone);
+  await page.goto(origin + query);
+  await waitForFrames(page, frames);
+  return page;
+}
+
+const probe = (page) => page.evaluate(() => JSON.parse(UTF8ToString(Module._topple_probe())));
+
+async function waitForFrames(page, count) {
+  await page.waitForFunction(() => globalThis.Module?.started, { timeout: 60000 });
+  const from = (await probe(page)).frames ?? 0;
+  await page.waitForFunction((target) => JSON.parse(UTF8ToString(Module._topple_probe())).frames >= target,
+    { timeout: 60000 }, from + count);
+}
+
+// A tap at a point of the 720x1280 layout (CSS pixels are half of it).
+const tapAt = (page, point) => page.touchscreen.tap(point.x / 2, point.y / 2);
+
+// The screenshot's pixels as [r, g, b] in 0..1 at a point of the 720x1280 layout.
+async function pixelsOf(page) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  const pixels = await page.evaluate(async (data) => {
+    const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    return { width: image.width, data: Array.from(context.getImageData(0, 0, image.width, image.height).data) };
+  }, png);
+  return (x, y) => {
+    const at = (Math.floor(y) * pixels.width + Math.floor(x)) * 4;
+    return [0, 1, 2].map((c) => pixels.data[at + c] / 255);
+  };
+}
+
+function hueOf([r, g, b]) {
+  const high = Math.max(r, g, b), low = Math.min(r, g, b);
+  if (high === low) return 0;
+  const span = high - low;
+  const sixth = high === r ? (g - b) / span : high === g ? 2 + (b - r) / span : 4 + (r - g) / span;
+  return (sixth * 60 + 360) % 360;
+}
+
+// The material's colour in light or shade: its hue, neither black nor brighter than itself.
+function isLitShadeOf(pixel, material) {
+  const gap = Math.abs(hueOf(pixel) - hueOf(material));
+  const brightness = Math.max(...pixel) / Math.max(...material);
+  return Math.min(gap, 360 - gap) < 20 && brightness > 0.2 && brightness < 1.05;
+}
+
+describe('the web build in a phone browser', () => {
+  test('the first frame shows the course with its crates lit in their colours and "LEVEL 1"', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context);
+    const state = await probe(page);
+    const pixel = await pixelsOf(page);
+    assert.equal(state.levelLabel.text, 'LEVEL 1');
+    const { min, max, color } = state.levelLabel;
+    let textPixels = 0;
+    for (let y = min[1]; y < max[1]; ++y)
+      for (let x = min[0]; x < max[0]; ++x)
+        if (pixel(x, y).every((c, i) => Math.abs(c - color[i]) < 0.1)) ++textPixels;
+    assert.ok(textPixels > 200, `${textPixels} pixels of the label's colour in its rectangle`);
+    assert.ok(state.crates.length >= 6, 'the first level\'s crates');
+    for (const crate of state.crates)
+      assert.ok(isLitShadeOf(pixel(...crate.at), crate.color),
+        `the crate at ${crate.at} looks ${pixel(...crate.at)}, its colour is ${crate.color}`);
+    await context.close();
+  });
+
+  test('a touch on go starts the level and a tap fires a bullet, as touches and not as clicks', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context);
+    assert.equal((await probe(page)).inPlay, false);
+    await tapAt(page, goButton);
+    await waitForFrames(page, 3);
+    let state = await probe(page);
+    assert.equal(state.inPlay, true, 'the tap reached the go button');
+    assert.equal(state.bulletsFlying, 0);
+    await waitForFrames(page, 10);
+    await tapAt(page, middleBox);
+    await waitForFrames(page, 2);
+    state = await probe(page);
+    assert.ok(state.bulletsFlying >= 1, `${state.bulletsFlying} bullets flying after the tap`);
+    assert.equal(state.fingers, 2, 'both taps reached the game as touches');
+    assert.equal(state.mouseButtons, 0, 'no tap came through as a mouse click');
+    await context.close();
+  });
+
+  test('a finished level and its coins are kept across a reload of the page', { timeout: 240000 }, async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context, '?autoplay');
+    await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._topple_probe())).level >= 1,
+      { timeout: 200000, polling: 250 });
+    // The next level's scene is open; its save files are written through once stored.
+    await waitForFrames(page, 30);
+    const finished = await probe(page);
+    await page.waitForFunction(() => Module.savesStored > 0 && !Module.storing, { timeout: 20000 });
+    await page.goto(origin);
+    await waitForFrames(page, 5);
+    const reloaded = await probe(page);
+    assert.equal(reloaded.level, finished.level, 'the reloaded page opens the next level');
+    assert.equal(reloaded.levelLabel.text, `LEVEL ${finished.level + 1}`);
+    assert.equal(reloaded.coins, finished.coins, 'the coins are kept');
+    assert.ok(finished.coins > 0, 'the finished level paid coins');
+    await context.close();
+  });
+});
