@@ -4,7 +4,9 @@
 #include <emscripten.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,14 +25,17 @@ namespace {
 
 constexpr const char* saveDir = "/save";
 
-// The save folder as files, sizes and write times: what changes when a sync moment writes.
+// The save folder's files and their contents: what changes when a sync moment writes. (The
+// browser's file system keeps write times in whole seconds, too coarse to tell.)
 std::string folderState() {
-  std::ostringstream state;
+  std::string state;
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(saveDir, error))
-    state << entry.path().filename().string() << ' ' << entry.file_size(error) << ' '
-          << static_cast<long long>(entry.last_write_time(error).time_since_epoch().count()) << '\n';
-  return state.str();
+  for (const auto& entry : std::filesystem::directory_iterator(saveDir, error)) {
+    std::ifstream file(entry.path(), std::ios::binary);
+    state += entry.path().filename().string() + '\n';
+    state.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  return state;
 }
 
 std::string jsonOf(glm::vec2 v) { return "[" + std::to_string(v.x) + "," + std::to_string(v.y) + "]"; }
@@ -102,7 +107,7 @@ class BrowserGame {
   void turn() {
     const double now = emscripten_get_now();
     const float step = autoplayer_ != nullptr ? GameSession::frameTime : static_cast<float>((now - last_) / 1000.0);
-    if (run_->runTurn(last_ == 0 ? GameSession::frameTime : step)) ++frames_;
+    if (!autoplayPaused_ && run_->runTurn(last_ == 0 ? GameSession::frameTime : step)) ++frames_;
     last_ = now;
     if (run_->quitRequested()) run_->finish();
     writeThroughSaves();
@@ -135,8 +140,8 @@ class BrowserGame {
          << ",\"finishedLevels\":" << (autoplayer_ != nullptr ? autoplayer_->finishedLevels() : 0);
     if (manager != nullptr)
       text << ",\"inPlay\":" << (manager->GameStarted && !manager->GameEnded ? "true" : "false")
-           << ",\"level\":" << manager->current_level << ",\"coins\":" << manager->main_coin
-           << ",\"levelLabel\":" << levelLabel(*manager) << ",\"crates\":" << cratePoints(run_->engine());
+           << ",\"coins\":" << manager->main_coin << ",\"levelLabel\":" << levelLabel(*manager)
+           << ",\"crates\":" << cratePoints(run_->engine());
     text << "}";
     return text.str();
   }
@@ -147,10 +152,20 @@ class BrowserGame {
     if (event->type == SDL_FINGERDOWN) ++game.pointers_.fingers;
     if (event->type == SDL_MOUSEBUTTONDOWN && event->button.which != SDL_TOUCH_MOUSEID) ++game.pointers_.mouseButtons;
     if (event->type == SDL_APP_TERMINATING) game.leave();
+    if (event->type == SDL_WINDOWEVENT && game.autoplayer_ != nullptr) game.answerVisibility(event->window.event);
     return 1;
   }
 
+  // The window's events reach the game through its input, which the autoplayer replaces; its page
+  // is paused and resumed here instead.
+  void answerVisibility(Uint8 change) {
+    if (change != SDL_WINDOWEVENT_HIDDEN && change != SDL_WINDOWEVENT_SHOWN) return;
+    autoplayPaused_ = change == SDL_WINDOWEVENT_HIDDEN;
+    run_->engine().appPause(autoplayPaused_);
+  }
+
   std::unique_ptr<WindowRun> run_;
+  bool autoplayPaused_ = false;
   Autoplayer* autoplayer_ = nullptr;
   PointerCounts pointers_;
   std::string saved_;

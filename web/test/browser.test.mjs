@@ -120,22 +120,28 @@ describe('the web build in a phone browser', () => {
     await context.close();
   });
 
-  test('a finished level and its coins are kept across a reload of the page', { timeout: 240000 }, async () => {
+  test('a finished level and its coins are stored when the page is hidden and kept across a reload',
+    { timeout: 240000 }, async () => {
     const context = await browser.createBrowserContext();
     const page = await openGame(context, '?autoplay');
-    await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._topple_probe())).level >= 1,
-      { timeout: 200000, polling: 250 });
-    // The next level's scene is open; its save files are written through once stored.
-    await waitForFrames(page, 30);
+    await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._topple_probe())).finishedLevels >= 1,
+      { timeout: 200000, polling: 100 });
+    // The player switches apps: the page is hidden, which pauses the game and syncs its saves.
+    const stored = await page.evaluate(() => Module.savesStored ?? 0);
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await page.waitForFunction((before) => Module.savesStored > before && !Module.storing, { timeout: 20000 }, stored);
     const finished = await probe(page);
-    await page.waitForFunction(() => Module.savesStored > 0 && !Module.storing, { timeout: 20000 });
+    assert.equal(finished.levelLabel.text, 'LEVEL 2');
+    assert.ok(finished.coins > 0, 'the finished level paid coins');
     await page.goto(origin);
     await waitForFrames(page, 5);
     const reloaded = await probe(page);
-    assert.equal(reloaded.level, finished.level, 'the reloaded page opens the next level');
-    assert.equal(reloaded.levelLabel.text, `LEVEL ${finished.level + 1}`);
+    assert.equal(reloaded.levelLabel.text, 'LEVEL 2', 'the reloaded page opens the next level');
     assert.equal(reloaded.coins, finished.coins, 'the coins are kept');
-    assert.ok(finished.coins > 0, 'the finished level paid coins');
     await context.close();
   });
 });

@@ -39,8 +39,9 @@ TEST(StdCompat, ShortestTextReportsTooSmallABuffer) {
 }
 
 TEST(StdCompat, ReadNumberStopsAndFailsWhereTheLibraryDoes) {
-  for (std::string_view text : {"1.5", "-0.25e3", ".5", "5.", "1e", "1e+", "2x", "0x10", " 1", "+1", "", "-", ".",
-                                "e5", "inf", "-Infinity", "nan", "1e999", "1e-999", "12.5e-1junk"}) {
+  for (std::string_view text :
+       {"1.5", "-0.25e3", ".5", "5.", "1e",  "1e+",       "2x",  "0x10",  " 1",     "+1",
+        "",    "-",       ".",  "e5", "inf", "-Infinity", "nan", "1e999", "1e-999", "12.5e-1junk"}) {
     double ours = 7, library = 7;
     const auto a = readNumber(text.data(), text.data() + text.size(), ours);
     const auto b = std::from_chars(text.data(), text.data() + text.size(), library);
