@@ -107,7 +107,10 @@ class BrowserGame {
   void turn() {
     const double now = emscripten_get_now();
     const float step = autoplayer_ != nullptr ? GameSession::frameTime : static_cast<float>((now - last_) / 1000.0);
-    if (!autoplayPaused_ && run_->runTurn(last_ == 0 ? GameSession::frameTime : step)) ++frames_;
+    if (!autoplayPaused_ && run_->runTurn(last_ == 0 ? GameSession::frameTime : step)) {
+      ++frames_;
+      workMs_ += emscripten_get_now() - now;
+    }
     last_ = now;
     if (run_->quitRequested()) run_->finish();
     writeThroughSaves();
@@ -134,7 +137,7 @@ class BrowserGame {
     int bullets = 0;
     for (const SceneObject* root : run_->engine().roots())
       if (root->tag() == "ShooterBullet" && root->name().ends_with("(Clone)(Clone)")) ++bullets;
-    text << "{\"frames\":" << frames_ << ",\"stage\":" << run_->engine().activeSceneIndex()
+    text << "{\"frames\":" << frames_ << ",\"workMs\":" << workMs_ << ",\"stage\":" << run_->engine().activeSceneIndex()
          << ",\"fingers\":" << pointers_.fingers << ",\"mouseButtons\":" << pointers_.mouseButtons
          << ",\"bulletsFlying\":" << bullets
          << ",\"finishedLevels\":" << (autoplayer_ != nullptr ? autoplayer_->finishedLevels() : 0);
@@ -171,6 +174,7 @@ class BrowserGame {
   std::string saved_;
   double last_ = 0;
   std::int64_t frames_ = 0;
+  double workMs_ = 0;  // the frames' own time: the game and its GL calls, not the browser's compositing
 };
 
 std::unique_ptr<BrowserGame> game;

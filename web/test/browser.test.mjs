@@ -101,6 +101,26 @@ describe('the web build in a phone browser', () => {
     await context.close();
   });
 
+  test('turned to landscape, the canvas takes the screen at its pixel ratio and the game keeps its portrait layout', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context);
+    await page.setViewport({ ...phone, width: 640, height: 360 });
+    await waitForFrames(page, 5);
+    assert.deepEqual(await page.evaluate(() => [Module.canvas.width, Module.canvas.height]), [1280, 720]);
+    // Layout pixels scale by 720/1280: the 405-pixel-wide portrait screen stands in the middle.
+    const pixel = await pixelsOf(page);
+    for (const x of [100, 1180]) assert.deepEqual(pixel(x, 360), [0, 0, 0], `the bar at x ${x}`);
+    const state = await probe(page);
+    const { min, max, color } = state.levelLabel;
+    const scale = 720 / 1280, left = (1280 - 720 * scale) / 2;
+    let textPixels = 0;
+    for (let y = min[1] * scale; y < max[1] * scale; ++y)
+      for (let x = left + min[0] * scale; x < left + max[0] * scale; ++x)
+        if (pixel(x, y).every((c, i) => Math.abs(c - color[i]) < 0.1)) ++textPixels;
+    assert.ok(textPixels > 60, `${textPixels} pixels of the label's colour where the label is`);
+    await context.close();
+  });
+
   test('a touch on go starts the level and a tap fires a bullet, as touches and not as clicks', async () => {
     const context = await browser.createBrowserContext();
     const page = await openGame(context);
