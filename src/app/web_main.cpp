@@ -87,7 +87,9 @@ struct PointerCounts {
 
 class BrowserGame {
  public:
-  explicit BrowserGame(bool autoplay) {
+  // The stored files as the page read them back: what the game's start-up changes (a corrupt
+  // file set aside, files made new) is written through after the first frame.
+  explicit BrowserGame(bool autoplay) : saved_(folderState()) {
     WindowRunOptions options;
     options.session.assetsDir = "/assets";
     options.session.dataDir = saveDir;
@@ -101,7 +103,6 @@ class BrowserGame {
     run_ = std::make_unique<WindowRun>(std::move(options));
     if (autoplayer_ != nullptr) autoplayer_->watch(run_->engine());
     SDL_AddEventWatch(watchEvents, this);
-    saved_ = folderState();
   }
 
   void turn() {

@@ -66,6 +66,18 @@ async function pixelsOf(page) {
   };
 }
 
+// The page is hidden, as when the player switches apps or locks the phone; resolves once the
+// save files it wrote are in the browser's storage.
+async function hideAndStore(page) {
+  const stored = await page.evaluate(() => Module.savesStored ?? 0);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForFunction((before) => Module.savesStored > before && !Module.storing, { timeout: 20000 }, stored);
+}
+
 function hueOf([r, g, b]) {
   const high = Math.max(r, g, b), low = Math.min(r, g, b);
   if (high === low) return 0;
@@ -147,13 +159,7 @@ describe('the web build in a phone browser', () => {
     await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._topple_probe())).finishedLevels >= 1,
       { timeout: 200000, polling: 100 });
     // The player switches apps: the page is hidden, which pauses the game and syncs its saves.
-    const stored = await page.evaluate(() => Module.savesStored ?? 0);
-    await page.evaluate(() => {
-      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
-      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-    });
-    await page.waitForFunction((before) => Module.savesStored > before && !Module.storing, { timeout: 20000 }, stored);
+    await hideAndStore(page);
     const finished = await probe(page);
     assert.equal(finished.levelLabel.text, 'LEVEL 2');
     assert.ok(finished.coins > 0, 'the finished level paid coins');
@@ -162,6 +168,34 @@ describe('the web build in a phone browser', () => {
     const reloaded = await probe(page);
     assert.equal(reloaded.levelLabel.text, 'LEVEL 2', 'the reloaded page opens the next level');
     assert.equal(reloaded.coins, finished.coins, 'the coins are kept');
+    await context.close();
+  });
+
+  test('a corrupt stored save file is set aside and the game starts afresh', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context);
+    await hideAndStore(page);
+    // With no game running (a page of the same origin showing a file), the stored file is spoilt.
+    await page.goto(origin + 'topple.js');
+    await page.evaluate(() => new Promise((done, fail) => {
+      const open = indexedDB.open('/save');
+      open.onerror = () => fail(open.error);
+      open.onsuccess = () => {
+        const files = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+        const read = files.get('/save/main.kvs');
+        read.onsuccess = () => {
+          const write = files.put({ ...read.result, contents: new TextEncoder().encode('not a save file') },
+                                  '/save/main.kvs');
+          write.onsuccess = done;
+          write.onerror = () => fail(write.error);
+        };
+      };
+    }));
+    await page.goto(origin);
+    await waitForFrames(page, 5);
+    const files = await page.evaluate(() => FS.readdir('/save'));
+    assert.ok(files.some((name) => name.startsWith('main.kvs.corrupt-')), `the save folder holds ${files}`);
+    assert.equal((await probe(page)).levelLabel.text, 'LEVEL 1');
     await context.close();
   });
 });
