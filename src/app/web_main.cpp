@@ -8,7 +8,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
-#include <sstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/autoplayer.h"
@@ -38,28 +38,28 @@ std::string folderState() {
   return state;
 }
 
-std::string jsonOf(glm::vec2 v) { return "[" + std::to_string(v.x) + "," + std::to_string(v.y) + "]"; }
-std::string jsonOf(glm::vec3 v) {
-  return "[" + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z) + "]";
-}
+nlohmann::json jsonOf(glm::vec2 v) { return {v.x, v.y}; }
+nlohmann::json jsonOf(glm::vec3 v) { return {v.x, v.y, v.z}; }
 
 // The level label: its text, its rectangle on the 720x1280 screen and its colour.
-std::string levelLabel(const GameManager& manager) {
+nlohmann::json levelLabel(const GameManager& manager) {
   const SceneObject* label = manager.level_text.get();
-  if (label == nullptr) return "null";
+  if (label == nullptr) return nullptr;
   const auto* text = label->getComponent<ui::Text>();
   const ui::ScreenRect rect = label->getComponent<ui::RectTransform>()->screenRect();
-  return "{\"text\":\"" + text->text() + "\",\"min\":" + jsonOf(rect.min) + ",\"max\":" + jsonOf(rect.max) +
-         ",\"color\":" + jsonOf(glm::vec3(text->color())) + "}";
+  return {{"text", text->text()},
+          {"min", jsonOf(rect.min)},
+          {"max", jsonOf(rect.max)},
+          {"color", jsonOf(glm::vec3(text->color()))}};
 }
 
 // Points on the front faces of the first level's crates, left and right of their number, with
 // the colour their texture's frame has there, as the native screenshot test finds them.
-std::string cratePoints(Engine& engine) {
+nlohmann::json cratePoints(Engine& engine) {
+  nlohmann::json points = nlohmann::json::array();
   const render::Camera* camera = render::Camera::main(engine);
   const SceneObject* level = engine.findWithTag("activelevel");
-  if (camera == nullptr || level == nullptr || level->children().empty()) return "[]";
-  std::string points;
+  if (camera == nullptr || level == nullptr || level->children().empty()) return points;
   for (SceneObject* box : level->child(0)->children()) {
     if (!box->tag().starts_with("Death")) continue;
     const auto* renderer = box->getComponent<render::MeshRenderer>();
@@ -71,11 +71,10 @@ std::string cratePoints(Engine& engine) {
                             glm::vec3(renderer->color());
     for (float across : {-0.35f, 0.35f}) {
       const glm::vec2 point(camera->worldToScreenPoint(box->position() + glm::vec3(across, 0.0f, -0.5f)));
-      points +=
-          (points.empty() ? "" : ",") + std::string("{\"at\":") + jsonOf(point) + ",\"color\":" + jsonOf(frame) + "}";
+      points.push_back({{"at", jsonOf(point)}, {"color", jsonOf(frame)}});
     }
   }
-  return "[" + points + "]";
+  return points;
 }
 
 // Counts of the touches and of the real mouse presses the game was given, apart: the browser
@@ -132,22 +131,24 @@ class BrowserGame {
     EM_ASM(Module.storeSaves(););
   }
 
-  std::string probe() {
-    std::ostringstream text;
-    const GameManager* manager = GameManager::singleton.get();
+  nlohmann::json probe() {
     int bullets = 0;
     for (const SceneObject* root : run_->engine().roots())
       if (root->tag() == "ShooterBullet" && root->name().ends_with("(Clone)(Clone)")) ++bullets;
-    text << "{\"frames\":" << frames_ << ",\"workMs\":" << workMs_ << ",\"stage\":" << run_->engine().activeSceneIndex()
-         << ",\"fingers\":" << pointers_.fingers << ",\"mouseButtons\":" << pointers_.mouseButtons
-         << ",\"bulletsFlying\":" << bullets
-         << ",\"finishedLevels\":" << (autoplayer_ != nullptr ? autoplayer_->finishedLevels() : 0);
-    if (manager != nullptr)
-      text << ",\"inPlay\":" << (manager->GameStarted && !manager->GameEnded ? "true" : "false")
-           << ",\"coins\":" << manager->main_coin << ",\"levelLabel\":" << levelLabel(*manager)
-           << ",\"crates\":" << cratePoints(run_->engine());
-    text << "}";
-    return text.str();
+    nlohmann::json state = {{"frames", frames_},
+                            {"workMs", workMs_},
+                            {"stage", run_->engine().activeSceneIndex()},
+                            {"fingers", pointers_.fingers},
+                            {"mouseButtons", pointers_.mouseButtons},
+                            {"bulletsFlying", bullets},
+                            {"finishedLevels", autoplayer_ != nullptr ? autoplayer_->finishedLevels() : 0}};
+    if (const GameManager* manager = GameManager::singleton.get()) {
+      state["inPlay"] = manager->GameStarted && !manager->GameEnded;
+      state["coins"] = manager->main_coin;
+      state["levelLabel"] = levelLabel(*manager);
+      state["crates"] = cratePoints(run_->engine());
+    }
+    return state;
   }
 
  private:
@@ -185,22 +186,26 @@ std::unique_ptr<BrowserGame> game;
 
 extern "C" {
 
-// Called by the page once the stored save files are back in the save folder.
-EMSCRIPTEN_KEEPALIVE void topple_start(int autoplay) {
+// Called by the page once the stored save files are back in the save folder. Returns 0 when the
+// game cannot start (no WebGL2, say), having put the reason on the page.
+EMSCRIPTEN_KEEPALIVE int topple_start(int autoplay) {
   using topple::app::game;
   try {
     game = std::make_unique<topple::app::BrowserGame>(autoplay != 0);
   } catch (const std::exception& error) {
-    std::cerr << "topple: " << error.what() << "\n";
-    return;
+    const std::string message = std::string("Topple cannot start: ") + error.what();
+    std::cerr << message << "\n";
+    EM_ASM(Module.showStatus(UTF8ToString($0)), message.c_str());
+    return 0;
   }
   emscripten_set_main_loop([] { game->turn(); }, 0, 0);
+  return 1;
 }
 
 // The game's state for the browser test, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* topple_probe() {
   static std::string text;
-  text = topple::app::game ? topple::app::game->probe() : "{}";
+  text = topple::app::game ? topple::app::game->probe().dump() : "{}";
   return text.c_str();
 }
 }
