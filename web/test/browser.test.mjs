@@ -149,6 +149,12 @@ describe('the web build in a phone browser', () => {
     assert.ok(state.bulletsFlying >= 1, `${state.bulletsFlying} bullets flying after the tap`);
     assert.equal(state.fingers, 2, 'both taps reached the game as touches');
     assert.equal(state.mouseButtons, 0, 'no tap came through as a mouse click');
+    // The browser's own gestures stay off the canvas: no panning or zooming, no long-press menu.
+    assert.deepEqual(await page.evaluate(() => {
+      const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      Module.canvas.dispatchEvent(menu);
+      return [getComputedStyle(Module.canvas).touchAction, menu.defaultPrevented];
+    }), ['none', true]);
     await context.close();
   });
 
