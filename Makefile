@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make play` and `make test`.
-.PHONY: deps build play test test-clang test-asan bench clean
+.PHONY: deps build play test test-clang test-asan bench web serve-web test-web clean
 
 JOBS ?= $(shell nproc)
 # WERROR=ON treats warnings in the project's own code as errors, as CI does.
@@ -30,6 +30,22 @@ test-asan: deps
 
 bench: build
 	build/release/topple_bench
+
+# The game for a browser, in build/web (docs/web.md); its packages install only for these targets.
+# Debian's emcc needs its own node modules on the path.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+PORT ?= 8080
+
+web:
+	@scripts/install-deps web
+	$(WEB_ENV) emcmake cmake -S web -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	$(WEB_ENV) cmake --build build/web-cmake -j $(JOBS)
+
+serve-web: web
+	node web/serve.mjs build/web $(PORT)
+
+test-web: web
+	cd web && node --no-experimental-fetch --test test/
 
 clean:
 	rm -rf build

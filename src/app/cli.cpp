@@ -13,6 +13,7 @@
 #include "app/window_run.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/ad_settings_error.h"
+#include "platform/engine/std_compat.h"
 #include "platform/input/input_recorder.h"
 #include "platform/input/input_script_error.h"
 #include "platform/input/scripted_input.h"
@@ -58,7 +59,7 @@ std::optional<glm::ivec2> parseWindowSize(std::string_view text) {
   if (x == std::string_view::npos) return std::nullopt;
   glm::ivec2 size{0};
   for (auto [part, value] : {std::pair{text.substr(0, x), &size.x}, std::pair{text.substr(x + 1), &size.y}}) {
-    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), *value);
+    const auto [end, error] = compat::fromChars(part.data(), part.data() + part.size(), *value);
     if (error != std::errc() || end != part.data() + part.size() || *value < 1 || *value > 16384) return std::nullopt;
   }
   return size;

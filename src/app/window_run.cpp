@@ -84,6 +84,15 @@ void WindowRun::answerWindow() {
     if (event.type == SDL_QUIT) quitRequested_ = true;
 }
 
+bool WindowRun::runTurn(float step) {
+  if (paused_ && windowInput_ != nullptr) {
+    windowInput_->waitForEvents(0);
+    return false;
+  }
+  runFrame(step);
+  return true;
+}
+
 double WindowRun::monotonicSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }

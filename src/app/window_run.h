@@ -47,6 +47,10 @@ class WindowRun {
   void runFrame(float step);
   // The same, keeping the frame's picture.
   render::TextureData runCapturedFrame(float step);
+  // One turn of a loop whose clock is elsewhere (the browser's animation frames): a frame of
+  // `step` seconds, or while the app is paused only the window's events. Returns whether a frame
+  // ran, so the caller's clock skips the time away.
+  bool runTurn(float step);
   // Seconds on some clock that never goes back.
   using Clock = std::function<double()>;
   static double monotonicSeconds();

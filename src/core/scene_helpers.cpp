@@ -4,6 +4,7 @@
 
 #include "core/scene_contract.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/std_compat.h"
 #include "platform/ui/text.h"
 
 namespace topple {
@@ -30,7 +31,7 @@ namespace {
 template <class T>
 std::optional<T> readWhole(std::string_view text) {
   T value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] = compat::fromChars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ads/ad_settings_error.h"
+#include "platform/engine/std_compat.h"
 
 namespace topple::ads {
 
@@ -129,7 +130,7 @@ void overrideNumber(const char* variable, NumberKind kind, double& number, Fault
   if (value == nullptr) return;
   const std::string_view text(value);
   double parsed = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  const auto [end, error] = compat::fromChars(text.data(), text.data() + text.size(), parsed);
   if (error == std::errc() && end == text.data() + text.size() && fits(parsed, kind)) number = parsed;
   else faults.push_back(std::string(variable) + ": " + expectation(kind) + ", got \"" + value + "\"");
 }

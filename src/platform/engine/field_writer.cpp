@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/engine/std_compat.h"
+
 namespace topple {
 
 double FieldWriter::readable(float value) {
   if (!std::isfinite(value)) return value;
   char text[32];
-  *std::to_chars(text, text + sizeof text - 1, value).ptr = '\0';
+  *compat::toChars(text, text + sizeof text - 1, value).ptr = '\0';
   const double shortest = std::strtod(text, nullptr);
   return static_cast<float>(shortest) == value ? shortest : static_cast<double>(value);
 }

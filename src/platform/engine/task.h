@@ -1,11 +1,12 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
 #include <variant>
+
+#include "platform/engine/std_compat.h"
 
 namespace topple {
 
@@ -28,14 +29,14 @@ class Task {
   struct promise_type {
     std::variant<NextFrame, WaitForSeconds, WaitUntil> wait;
 
-    Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Task get_return_object() { return Task(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
 
     template <class W>
-    std::suspend_always await_transform(W w) {
+    coro::suspend_always await_transform(W w) {
       wait = std::move(w);
       return {};
     }
@@ -60,13 +61,13 @@ class Task {
   promise_type& promise() const { return handle_.promise(); }
 
  private:
-  explicit Task(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
+  explicit Task(coro::coroutine_handle<promise_type> handle) : handle_(handle) {}
   void reset() {
     if (handle_) handle_.destroy();
     handle_ = {};
   }
 
-  std::coroutine_handle<promise_type> handle_;
+  coro::coroutine_handle<promise_type> handle_;
 };
 
 }  // namespace topple

@@ -4,13 +4,15 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "platform/engine/std_compat.h"
+
 namespace topple::input {
 namespace {
 
 // The shortest text that reads back as the same float, so a replay sees the same numbers.
 std::string exact(float value) {
   std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  const auto result = compat::toChars(buffer.data(), buffer.data() + buffer.size(), value);
   return std::string(buffer.data(), result.ptr);
 }
 

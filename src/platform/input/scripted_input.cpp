@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/engine/std_compat.h"
 #include "platform/input/input_script_error.h"
 #include "platform/ui/screen_rect.h"
 
@@ -29,7 +30,7 @@ std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\
 template <class Number>
 bool readWhole(std::string_view text, Number& value) {
   const char* end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, value);
+  auto [stop, error] = compat::fromChars(text.data(), end, value);
   return error == std::errc() && stop == end && !text.empty();
 }
 

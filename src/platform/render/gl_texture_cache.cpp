@@ -1,7 +1,9 @@
 #include "platform/render/gl_texture_cache.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace topple::render {
 namespace {
@@ -20,21 +22,22 @@ void check(const TextureData& data) {
                                 " bytes: wants 1 or 4 channels of width x height");
 }
 
+// A coverage texture is white with the coverage as its alpha. It is widened to RGBA here, as
+// WebGL has no texture swizzle to do it in the sampler.
+std::vector<std::uint8_t> whiteWithCoverage(const std::vector<std::uint8_t>& coverage) {
+  std::vector<std::uint8_t> pixels(coverage.size() * 4, 255);
+  for (std::size_t i = 0; i < coverage.size(); ++i) pixels[i * 4 + 3] = coverage[i];
+  return pixels;
+}
+
 GLuint upload(const TextureData& data) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  // Rows of a coverage texture are packed bytes, no multiple of four.
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (data.channels == 1) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, data.width, data.height, 0, GL_RED, GL_UNSIGNED_BYTE, data.pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-  } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data.width, data.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data.pixels.data());
-  }
+  const std::vector<std::uint8_t> widened =
+      data.channels == 1 ? whiteWithCoverage(data.pixels) : std::vector<std::uint8_t>();
+  const std::uint8_t* pixels = data.channels == 1 ? widened.data() : data.pixels.data();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data.width, data.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   glGenerateMipmap(GL_TEXTURE_2D);
   return texture;
 }

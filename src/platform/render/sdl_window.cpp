@@ -1,7 +1,9 @@
 #include "platform/render/sdl_window.h"
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,7 +39,9 @@ glm::ivec2 desktopFit() {
 // driver unloaded that way takes with it the globals that still point at its allocations: the
 // leak checker of the sanitizer builds then reports those allocations as lost, and the next
 // window would load the driver all over again.
+// (A browser page loads no libraries of its own.)
 void keepLoadedLibraries() {
+#ifndef __EMSCRIPTEN__
   dl_iterate_phdr(
       [](dl_phdr_info* info, std::size_t, void*) {
         if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
@@ -45,6 +49,7 @@ void keepLoadedLibraries() {
         return 0;
       },
       nullptr);
+#endif
 }
 
 void requestContext(GlFlavour flavour) {

@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "platform/engine/log.h"
+#include "platform/engine/std_compat.h"
 
 namespace topple::save {
 namespace {
@@ -66,7 +67,7 @@ std::optional<ValueType> typeFromName(std::string_view name) {
 
 std::string floatText(float value) {
   std::array<char, 32> text;
-  auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+  auto end = compat::toChars(text.data(), text.data() + text.size(), value).ptr;
   return std::string(text.data(), end);
 }
 
@@ -76,9 +77,9 @@ std::string floatText(float value) {
 double readableExactDouble(float value) {
   std::string text = floatText(value);
   double readable = 0;
-  std::from_chars(text.data(), text.data() + text.size(), readable);
+  compat::fromChars(text.data(), text.data() + text.size(), readable);
   float back = static_cast<float>(readable);
-  return std::bit_cast<uint32_t>(back) == std::bit_cast<uint32_t>(value) ? readable : value;
+  return compat::bitCast<uint32_t>(back) == compat::bitCast<uint32_t>(value) ? readable : value;
 }
 
 // ---- JSON to values
@@ -223,7 +224,7 @@ std::string_view trimmed(std::string_view text) {
 int32_t intFromText(std::string_view text, const std::string& pointer) {
   std::string_view token = trimmed(text);
   int32_t value = 0;
-  auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+  auto [end, error] = compat::fromChars(token.data(), token.data() + token.size(), value);
   if (error == std::errc{} && end == token.data() + token.size()) return value;
   fail(pointer, "expected an integer from -2147483648 to 2147483647, found \"" + std::string(token) + "\"");
 }
@@ -231,7 +232,7 @@ int32_t intFromText(std::string_view text, const std::string& pointer) {
 float floatFromText(std::string_view text, const std::string& pointer) {
   std::string_view token = trimmed(text);
   float value = 0;
-  auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+  auto [end, error] = compat::fromChars(token.data(), token.data() + token.size(), value);
   if (error == std::errc{} && end == token.data() + token.size() && std::isfinite(value)) return value;
   fail(pointer, "expected a number within float range, found \"" + std::string(token) + "\"");
 }

@@ -1,0 +1,207 @@
+// The web build in headless Chromium (WebGL2 on SwiftShader), driven as a phone: a 360x640
+// touch screen at pixel ratio 2, so the 720x1280 layout fills it exactly.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { serve } from '../serve.mjs';
+
+const buildFolder = fileURLToPath(new URL('../../build/web', import.meta.url));
+const phone = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// Screen points of the first level's pre-level screen and course on the 720x1280 layout.
+const goButton = { x: 360, y: 790 };
+const middleBox = { x: 360, y: 316 };
+
+let server, browser, origin;
+
+before(async () => {
+  server = await serve(buildFolder, 0);
+  origin = `http://127.0.0.1:${server.address().port}/`;
+  browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium', headless: true,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// A page in a fresh profile (its own storage), showing the game once `frames` frames have run.
+async function openGame(context, query = '', frames = 5) {
+  const page = await context.newPage();
+  page.on('pageerror', (error) => console.error('page error:', error.message));
+  await page.setViewport(phone);
+  await page.goto(origin + query);
+  await waitForFrames(page, frames);
+  return page;
+}
+
+const probe = (page) => page.evaluate(() => JSON.parse(UTF8ToString(Module._topple_probe())));
+
+async function waitForFrames(page, count) {
+  await page.waitForFunction(() => globalThis.Module?.started, { timeout: 60000 });
+  const from = (await probe(page)).frames ?? 0;
+  await page.waitForFunction((target) => JSON.parse(UTF8ToString(Module._topple_probe())).frames >= target,
+    { timeout: 60000 }, from + count);
+}
+
+// A tap at a point of the 720x1280 layout (CSS pixels are half of it).
+const tapAt = (page, point) => page.touchscreen.tap(point.x / 2, point.y / 2);
+
+// The screenshot's pixels as [r, g, b] in 0..1 at a point of the 720x1280 layout.
+async function pixelsOf(page) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  const pixels = await page.evaluate(async (data) => {
+    const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    return { width: image.width, data: Array.from(context.getImageData(0, 0, image.width, image.height).data) };
+  }, png);
+  return (x, y) => {
+    const at = (Math.floor(y) * pixels.width + Math.floor(x)) * 4;
+    return [0, 1, 2].map((c) => pixels.data[at + c] / 255);
+  };
+}
+
+// The page is hidden, as when the player switches apps or locks the phone; resolves once the
+// save files it wrote are in the browser's storage.
+async function hideAndStore(page) {
+  const stored = await page.evaluate(() => Module.savesStored ?? 0);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForFunction((before) => Module.savesStored > before && !Module.storing, { timeout: 20000 }, stored);
+}
+
+function hueOf([r, g, b]) {
+  const high = Math.max(r, g, b), low = Math.min(r, g, b);
+  if (high === low) return 0;
+  const span = high - low;
+  const sixth = high === r ? (g - b) / span : high === g ? 2 + (b - r) / span : 4 + (r - g) / span;
+  return (sixth * 60 + 360) % 360;
+}
+
+// The material's colour in light or shade: its hue, neither black nor brighter than itself.
+function isLitShadeOf(pixel, material) {
+  const gap = Math.abs(hueOf(pixel) - hueOf(material));
+  const brightness = Math.max(...pixel) / Math.max(...material);
+  return Math.min(gap, 360 - gap) < 20 && brightness > 0.2 && brightness < 1.05;
+}
+
+describe('the web build in a phone browser', () => {
+  test('the first frame shows the course with its crates lit in their colours and "LEVEL 1"', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context);
+    const state = await probe(page);
+    const pixel = await pixelsOf(page);
+    assert.equal(state.levelLabel.text, 'LEVEL 1');
+    const { min, max, color } = state.levelLabel;
+    let textPixels = 0;
+    for (let y = min[1]; y < max[1]; ++y)
+      for (let x = min[0]; x < max[0]; ++x)
+        if (pixel(x, y).every((c, i) => Math.abs(c - color[i]) < 0.1)) ++textPixels;
+    assert.ok(textPixels > 200, `${textPixels} pixels of the label's colour in its rectangle`);
+    assert.ok(state.crates.length >= 6, 'the first level\'s crates');
+    for (const crate of state.crates)
+      assert.ok(isLitShadeOf(pixel(...crate.at), crate.color),
+        `the crate at ${crate.at} looks ${pixel(...crate.at)}, its colour is ${crate.color}`);
+    await context.close();
+  });
+
+  test('turned to landscape, the canvas takes the screen at its pixel ratio and the game keeps its portrait layout', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context);
+    await page.setViewport({ ...phone, width: 640, height: 360 });
+    await waitForFrames(page, 5);
+    assert.deepEqual(await page.evaluate(() => [Module.canvas.width, Module.canvas.height]), [1280, 720]);
+    // Layout pixels scale by 720/1280: the 405-pixel-wide portrait screen stands in the middle.
+    const pixel = await pixelsOf(page);
+    for (const x of [100, 1180]) assert.deepEqual(pixel(x, 360), [0, 0, 0], `the bar at x ${x}`);
+    const state = await probe(page);
+    const { min, max, color } = state.levelLabel;
+    const scale = 720 / 1280, left = (1280 - 720 * scale) / 2;
+    let textPixels = 0;
+    for (let y = min[1] * scale; y < max[1] * scale; ++y)
+      for (let x = left + min[0] * scale; x < left + max[0] * scale; ++x)
+        if (pixel(x, y).every((c, i) => Math.abs(c - color[i]) < 0.1)) ++textPixels;
+    assert.ok(textPixels > 60, `${textPixels} pixels of the label's colour where the label is`);
+    await context.close();
+  });
+
+  test('a touch on go starts the level and a tap fires a bullet, as touches and not as clicks', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context);
+    assert.equal((await probe(page)).inPlay, false);
+    await tapAt(page, goButton);
+    await waitForFrames(page, 3);
+    let state = await probe(page);
+    assert.equal(state.inPlay, true, 'the tap reached the go button');
+    assert.equal(state.bulletsFlying, 0);
+    await waitForFrames(page, 10);
+    await tapAt(page, middleBox);
+    await waitForFrames(page, 2);
+    state = await probe(page);
+    assert.ok(state.bulletsFlying >= 1, `${state.bulletsFlying} bullets flying after the tap`);
+    assert.equal(state.fingers, 2, 'both taps reached the game as touches');
+    assert.equal(state.mouseButtons, 0, 'no tap came through as a mouse click');
+    // The browser's own gestures stay off the canvas: no panning or zooming, no long-press menu.
+    assert.deepEqual(await page.evaluate(() => {
+      const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      Module.canvas.dispatchEvent(menu);
+      return [getComputedStyle(Module.canvas).touchAction, menu.defaultPrevented];
+    }), ['none', true]);
+    await context.close();
+  });
+
+  test('a finished level and its coins are stored when the page is hidden and kept across a reload',
+    { timeout: 240000 }, async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context, '?autoplay');
+    await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._topple_probe())).finishedLevels >= 1,
+      { timeout: 200000, polling: 100 });
+    // The player switches apps: the page is hidden, which pauses the game and syncs its saves.
+    await hideAndStore(page);
+    const finished = await probe(page);
+    assert.equal(finished.levelLabel.text, 'LEVEL 2');
+    assert.ok(finished.coins > 0, 'the finished level paid coins');
+    await page.goto(origin);
+    await waitForFrames(page, 5);
+    const reloaded = await probe(page);
+    assert.equal(reloaded.levelLabel.text, 'LEVEL 2', 'the reloaded page opens the next level');
+    assert.equal(reloaded.coins, finished.coins, 'the coins are kept');
+    await context.close();
+  });
+
+  test('a corrupt stored save file is set aside and the game starts afresh', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context);
+    await hideAndStore(page);
+    // With no game running (a page of the same origin showing a file), the stored file is spoilt.
+    await page.goto(origin + 'topple.js');
+    await page.evaluate(() => new Promise((done, fail) => {
+      const open = indexedDB.open('/save');
+      open.onerror = () => fail(open.error);
+      open.onsuccess = () => {
+        const files = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+        const read = files.get('/save/main.kvs');
+        read.onsuccess = () => {
+          const write = files.put({ ...read.result, contents: new TextEncoder().encode('not a save file') },
+                                  '/save/main.kvs');
+          write.onsuccess = done;
+          write.onerror = () => fail(write.error);
+        };
+      };
+    }));
+    await page.goto(origin);
+    await waitForFrames(page, 5);
+    const files = await page.evaluate(() => FS.readdir('/save'));
+    assert.ok(files.some((name) => name.startsWith('main.kvs.corrupt-')), `the save folder holds ${files}`);
+    assert.equal((await probe(page)).levelLabel.text, 'LEVEL 1');
+    await context.close();
+  });
+});
