@@ -6,6 +6,7 @@
 #include "core/scene_contract.h"
 #include "core/scene_helpers.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/std_compat.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -57,7 +58,8 @@ std::string formatNumber(double value) {
   if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
     return std::to_string(static_cast<long long>(value));
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  // The numbers come from the float records of the boost files: their shortest float text.
+  const auto result = compat::toChars(buffer, buffer + sizeof buffer, static_cast<float>(value));
   return std::string(buffer, result.ptr);
 }
 
