@@ -585,6 +585,12 @@ TEST(SceneFileFaults, EachFaultNamesItsFilePlaceAndProblem) {
        "build.json",
        "/scenes/0",
        R"(no scene file "scenes/../../main.json" inside)"},
+      {"texture name longer than the system allows",
+       {{mainScene, sceneOf(R"({"name": "A", "components": [{"type": "MeshRenderer", "texture": ")" +
+                            std::string(300, 'w') + R"(.png"}]})")}},
+       mainScene,
+       firstComponent + "/texture",
+       "no texture file textures/www"},
       {"tag list holding a number",
        {{"tags.json", R"({"tags": ["Player", 3]})"}},
        "tags.json",
