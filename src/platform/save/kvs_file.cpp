@@ -437,10 +437,8 @@ void KvsFile::saveValue(const std::string& key, Value value) {
 }
 
 bool KvsFile::sync() {
-  if (unreadable_) {
-    log::warning("not saving " + quoted(path_) + ": it could not be read at start (" + *unreadable_ + ")");
-    return false;
-  }
+  // Opening said so already; a warning at every pause and scene load would say nothing new.
+  if (unreadable_) return false;
   std::string bytes = documentFromEntries(entries_).dump(2) + "\n";
   std::filesystem::path temp = path_;
   temp += ".tmp-" + std::to_string(::getpid());

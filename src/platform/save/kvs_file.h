@@ -77,7 +77,8 @@ class KvsFile {
   std::optional<DateTime> loadDateTime(const std::string& key) const { return load<DateTime>(key); }
 
   // Replaces the file with the whole cache so that a crash leaves either the old file or the new
-  // one. On failure logs a warning, leaves the old file as it was and returns false.
+  // one. On failure logs a warning, leaves the old file as it was and returns false. A file that
+  // could not be read at open is never replaced: false, without another warning.
   bool sync();
 
  private:

@@ -301,6 +301,7 @@ TEST_F(KvsFileTest, AFileTheSystemWillNotOpenIsLeftAloneAndNeverSavedOver) {
   EXPECT_THAT(warnings[0], HasSubstr("will not be saved over"));
   file->saveInt("coin", 0);
   EXPECT_FALSE(file->sync());
+  EXPECT_EQ(warnings.size(), 1u) << "opening said so once";
   EXPECT_EQ(std::filesystem::status(path).type(), std::filesystem::file_type::socket);
   EXPECT_EQ(folderListing(), std::vector<std::string>{"socket"}) << "nothing set aside, no temporary file left";
 }
