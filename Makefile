@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make play` and `make test`.
-.PHONY: deps build play test test-clang test-asan bench web serve-web test-web clean
+.PHONY: deps build play test test-clang test-asan bench fuzz web serve-web test-web clean
 
 JOBS ?= $(shell nproc)
 # WERROR=ON treats warnings in the project's own code as errors, as CI does.
@@ -27,6 +27,24 @@ test-asan: deps
 	cmake --preset asan -DTOPPLE_WERROR=$(WERROR)
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
+
+# Each fuzz target for FUZZ_SECONDS (under ASan and UBSan), from the seeds in fuzz/corpus on a
+# scratch corpus in build/fuzz; a crash is written to build/fuzz/artifacts and fails the run.
+FUZZ_SECONDS ?= 60
+FUZZERS = save_file scene input_script ad_settings
+fuzz: deps
+	cmake --preset fuzz -DTOPPLE_WERROR=$(WERROR)
+	cmake --build --preset fuzz -j $(JOBS)
+	@mkdir -p build/fuzz/artifacts build/fuzz/tmp
+	@for f in $(FUZZERS); do \
+	  mkdir -p build/fuzz/corpus/$$f && cp -n fuzz/corpus/$$f/* build/fuzz/corpus/$$f/ && \
+	  echo "fuzz $$f: $(FUZZ_SECONDS) s" && \
+	  TMPDIR=build/fuzz/tmp build/fuzz/$${f}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -print_final_stats=1 \
+	    -artifact_prefix=build/fuzz/artifacts/$$f- build/fuzz/corpus/$$f 2>build/fuzz/$$f.log \
+	    && grep -E "^(Done|stat::number_of_executed_units)" build/fuzz/$$f.log \
+	    || { tail -40 build/fuzz/$$f.log; exit 1; }; \
+	done
+	@rm -rf build/fuzz/tmp
 
 bench: build
 	build/release/topple_bench

@@ -80,7 +80,7 @@ int Autoplayer::shownCoins() const { return parseInt(textOf(coinLabel())); }
 std::optional<glm::vec2> Autoplayer::decide(std::int64_t frame) {
   // A new stage's scene means the level before it was finished (its coins as last seen).
   if (engine_->activeSceneIndex() != openScene_) {
-    if (run_ && openScene_ >= 0) finishLevel(frame);
+    if (run_ && run_->played && openScene_ >= 0) finishLevel(frame);
     openScene_ = engine_->activeSceneIndex();
   }
   coinsSeen_ = shownCoins();
@@ -99,7 +99,7 @@ std::optional<glm::vec2> Autoplayer::onPreLevel(std::int64_t frame, SceneObject&
 
 std::optional<glm::vec2> Autoplayer::onTapToStart(std::int64_t frame) {
   // Back at the tap-to-start screen after playing: finished, unless a restart brought it back.
-  if (run_ && !crashedSinceStart_) finishLevel(frame);
+  if (run_ && run_->played && !crashedSinceStart_) finishLevel(frame);
   if (!run_) run_ = LevelRun{openScene_, shownLevel(), frame, 0, 0};
   crashedSinceStart_ = false;
   return startSpot;
@@ -125,6 +125,7 @@ std::optional<glm::vec2> Autoplayer::afterCrash() {
 }
 
 std::optional<glm::vec2> Autoplayer::inPlay(std::int64_t frame) {
+  if (run_) run_->played = true;
   if (!run_ || frame - lastShotFrame_ < framesBetweenShots) return std::nullopt;
   SceneObject* boxes = contract::activeLevelBoxes(*engine_);
   SceneObject* muzzle = engine_->findWithTag(contract::tag::muzzle);

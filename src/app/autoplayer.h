@@ -44,6 +44,8 @@ class Autoplayer final : public input::InputSource {
     std::int64_t startFrame = 0;
     int shots = 0;
     int crashes = 0;
+    // Play began: a stage loaded at start-up, before any tap, finishes nothing.
+    bool played = false;
   };
 
   std::optional<glm::vec2> decide(std::int64_t frame);

@@ -23,6 +23,9 @@ namespace topple::app {
 namespace {
 
 constexpr int badArguments = 2;
+// About nineteen days of play at 60 frames a second: far longer than any run, short of the
+// counters' limits.
+constexpr std::int64_t maxFrames = 100'000'000;
 // Screenshots are the virtual screen's own size unless --window says otherwise.
 constexpr glm::ivec2 referenceWindow{720, 1280};
 
@@ -64,6 +67,31 @@ std::optional<glm::ivec2> parseWindowSize(std::string_view text) {
   }
   return size;
 }
+
+std::optional<std::uint64_t> parseSeed(std::string_view text) {
+  std::uint64_t seed = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return seed;
+}
+
+const CLI::Validator seedCheck(
+    [](std::string& text) {
+      return parseSeed(text) ? std::string()
+                             : "expected a whole number from 0 to 18446744073709551615, got \"" + text + "\"";
+    },
+    "SEED", "seed");
+
+const CLI::Validator framesCheck(
+    [](std::string& text) {
+      std::int64_t frames = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), frames);
+      const bool whole = error == std::errc() && end == text.data() + text.size();
+      return whole && frames >= 0 && frames <= maxFrames ? std::string()
+                                                         : "expected a whole number of frames from 0 to " +
+                                                               std::to_string(maxFrames) + ", got \"" + text + "\"";
+    },
+    "FRAMES", "frames");
 
 const CLI::Validator windowSizeCheck(
     [](std::string& text) {
@@ -214,14 +242,14 @@ int runCommandLine(int argc, char** argv) {
                         "content folder (default: assets beside the executable, or TOPPLE_ASSETS)");
     command->add_option("--data-dir", a.dataDir,
                         "folder of the save files (default: TOPPLE_DATA_DIR or the per-user data folder)");
-    command->add_option("--seed", a.seed, "seed of the random source");
+    command->add_option("--seed", a.seed, "seed of the random source")->check(seedCheck);
   };
 
   CLI::App* playCommand = app.add_subcommand("play", "play the game (the default command)");
   addSessionOptions(playCommand);
   CLI::Option* playFrames =
       playCommand->add_option("--frames", a.frames, "stop after this many frames (headless, without a display: 3600)")
-          ->check(CLI::NonNegativeNumber);
+          ->check(framesCheck);
   playCommand->add_flag("--fullscreen", a.fullscreen, "fill the screen");
   playCommand->add_option("--window", a.windowSize, "window size, e.g. 540x960 (default: fit the desktop)")
       ->check(windowSizeCheck);
@@ -234,7 +262,7 @@ int runCommandLine(int argc, char** argv) {
   runCommand->add_flag("--headless", a.headless, "run without a window (with --screenshot: drawn offscreen)");
   CLI::Option* runFramesOption =
       runCommand->add_option("--frames", a.frames, "number of frames to run (default: 3600, or a recording's own)")
-          ->check(CLI::NonNegativeNumber);
+          ->check(framesCheck);
   runCommand->add_option("--dump", a.dump, "write the final scene as JSON to this file");
   runCommand->add_option("--input", a.inputFile, "touches per frame from this script (docs/input-script.md)");
   runCommand->add_option("--tap", a.taps, "FRAME:X:Y: finger 0 down during that frame (repeatable)");

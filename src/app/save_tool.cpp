@@ -1,13 +1,24 @@
 #include "app/save_tool.h"
 
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/save/kvs_file.h"
 
 namespace topple::app {
 
+namespace {
+
+// Anything but a plain "nothing there" (a name too long, a folder) is for the reader to explain.
+bool nothingAt(const std::filesystem::path& file) {
+  std::error_code error;
+  return std::filesystem::symlink_status(file, error).type() == std::filesystem::file_type::not_found;
+}
+
+}  // namespace
+
 int dumpSaveFile(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
-  if (!std::filesystem::is_regular_file(file)) {
+  if (nothingAt(file)) {
     err << "topple save dump: no save file at " << file.string() << "\n";
     return 1;
   }
@@ -34,7 +45,7 @@ int setSaveValue(const std::filesystem::path& file, const std::string& key, cons
     return 2;
   }
   // A support tool never sets the player's unusable file aside: it refuses instead.
-  if (std::filesystem::exists(file)) {
+  if (!nothingAt(file)) {
     try {
       save::KvsFile::read(file);
     } catch (const std::runtime_error& e) {

@@ -22,29 +22,40 @@ struct BoostDefaults {
   float speedRange;
 };
 
-void writeSkinDefaults(const SaveLoadCache::File& file) {
-  SaveLoadCache::Save(file, "last_selected", 1);
-  SaveLoadCache::Save_array(file, "1", {-1, -1});
+using Defaults = std::vector<save::Entry>;
+
+Defaults skinDefaults() { return {{"last_selected", 1}, {"1", std::vector<std::int32_t>{-1, -1}}}; }
+
+Defaults boostDefaults(BoostDefaults d) {
+  return {{"speed", std::vector<float>{d.speed, 0.0f}},
+          {"speed_range", std::vector<float>{d.speedRange, 0.0f}},
+          {"scale", std::vector<float>{1.0f, 0.0f}}};
 }
 
-void writeBoostDefaults(const SaveLoadCache::File& file, BoostDefaults d) {
-  SaveLoadCache::save_double(file, "speed", {d.speed, 0.0f});
-  SaveLoadCache::save_double(file, "speed_range", {d.speedRange, 0.0f});
-  SaveLoadCache::save_double(file, "scale", {1.0f, 0.0f});
+Defaults mainDefaults() {
+  return {{"diamond", 0},
+          {"coin", 0},
+          {"current_level", 0},
+          {"current_stage", 0},
+          {"current_object", 0},
+          {"current_skin", 1},
+          {"reward_date_coin", save::localNow()},
+          {"reward_date_diamond", save::localNow()}};
 }
 
-void writeMainDefaults(const SaveLoadCache::File& file) {
-  SaveLoadCache::Save(file, "diamond", 0);
-  SaveLoadCache::Save(file, "coin", 0);
-  SaveLoadCache::Save(file, "current_level", 0);
-  SaveLoadCache::Save(file, "current_stage", 0);
-  SaveLoadCache::Save(file, "current_object", 0);
-  SaveLoadCache::Save(file, "current_skin", 1);
-  SaveLoadCache::save_datetime(file, "reward_date_coin", save::localNow());
-  SaveLoadCache::save_datetime(file, "reward_date_diamond", save::localNow());
+bool holdsType(const save::KvsFile& file, const std::string& key, save::ValueType type) {
+  for (const save::Entry& entry : file.entries())
+    if (entry.key == key) return save::typeOf(entry.value) == type;
+  return false;
 }
 
-bool isEmpty(const SaveLoadCache::File& file) { return file && file->size() == 0; }
+// A file from an older build, or edited by hand, may lack keys the game reads (or hold them as
+// another type); those take their first-run values and the rest of the file stays.
+void fillMissing(const SaveLoadCache::File& file, const Defaults& defaults) {
+  if (!file) return;
+  for (const save::Entry& entry : defaults)
+    if (!holdsType(*file, entry.key, save::typeOf(entry.value))) file->saveValue(entry.key, entry.value);
+}
 
 }  // namespace
 
@@ -96,7 +107,7 @@ void SaveLoadCache::syncAll() {
 
 void SaveLoadCache::onCreate() {
   openFiles();
-  writeDefaultsWhereEmpty();
+  writeMissingDefaults();
   // Nothing is synced here: the defaults reach the disk at the next sync moment.
 }
 
@@ -112,14 +123,14 @@ void SaveLoadCache::openFiles() {
   cubeboost = save::KvsFile::open(folder + "/cubeboost.kvs");
 }
 
-void SaveLoadCache::writeDefaultsWhereEmpty() {
-  if (isEmpty(prismskins)) writeSkinDefaults(prismskins);
-  if (isEmpty(cubeskins)) writeSkinDefaults(cubeskins);
-  if (isEmpty(circleskins)) writeSkinDefaults(circleskins);
-  if (isEmpty(main)) writeMainDefaults(main);
-  if (isEmpty(prismboost)) writeBoostDefaults(prismboost, {5.0f, 0.3f});
-  if (isEmpty(circleboost)) writeBoostDefaults(circleboost, {4.0f, 0.4f});
-  if (isEmpty(cubeboost)) writeBoostDefaults(cubeboost, {3.0f, 0.6f});
+void SaveLoadCache::writeMissingDefaults() {
+  fillMissing(prismskins, skinDefaults());
+  fillMissing(cubeskins, skinDefaults());
+  fillMissing(circleskins, skinDefaults());
+  fillMissing(main, mainDefaults());
+  fillMissing(prismboost, boostDefaults({5.0f, 0.3f}));
+  fillMissing(circleboost, boostDefaults({4.0f, 0.4f}));
+  fillMissing(cubeboost, boostDefaults({3.0f, 0.6f}));
 }
 
 void SaveLoadCache::onAppPause(bool paused) {

@@ -13,9 +13,9 @@
 namespace topple {
 
 // The game's seven save files and the typed reads and writes the rest of the game uses. A new
-// store (one per loaded game scene) opens the files, fills every empty one with its first-run
-// defaults, and syncs all seven whenever the app may be stopped: on pause, on focus loss, on
-// quit and when the store itself is destroyed by a scene load.
+// store (one per loaded game scene) opens the files, gives every key the game reads that a file
+// lacks its first-run default (all of them in a new file), and syncs all seven whenever the app may be stopped: on
+// pause, on focus loss, on quit and when the store itself is destroyed by a scene load.
 class SaveLoadCache : public Component {
  public:
   using File = std::shared_ptr<save::KvsFile>;
@@ -56,7 +56,7 @@ class SaveLoadCache : public Component {
 
  private:
   void openFiles();
-  static void writeDefaultsWhereEmpty();
+  static void writeMissingDefaults();
 };
 
 }  // namespace topple

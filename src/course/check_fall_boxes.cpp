@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "core/scene_contract.h"
 #include "core/scene_helpers.h"
+#include "core/totals.h"
 #include "course/level_cleared.h"
 #include "platform/animation/particle_emitter.h"
 #include "platform/engine/component_registry.h"
@@ -42,12 +43,12 @@ void CheckFallBoxes::payFor(SceneObject& landed) {
   GameManager* manager = GameManager::singleton.get();
   if (manager == nullptr) return;
   if (landed.tag() == contract::tag::diamond) {
-    ++manager->main_diamond;
+    manager->main_diamond = addedToTotal(manager->main_diamond, 1);
     setLabel(diamond_text, std::to_string(manager->main_diamond));
     setLabel(root_diamond_text, std::to_string(manager->main_diamond));
     engine().destroy(&landed);
   } else if (lale.front() == contract::boxTagPrefix) {
-    ++manager->main_coin;
+    manager->main_coin = addedToTotal(manager->main_coin, 1);
     setLabel(coin_text, std::to_string(manager->main_coin));
     setLabel(root_coin_text, std::to_string(manager->main_coin));
     engine().destroy(&landed);

@@ -145,6 +145,10 @@ Task BeforeStartLevelScreenController::countDown() {
     setLabel(childOf(counter_button, contract::counterLabelChild), std::to_string(std::lrint(time)));
     // Play is frozen after a crash: the countdown runs on real time.
     time -= engine().time().unscaledDeltaTime;
+    // Every frame's task would wait for the same moment and do nothing after it; a continue or a
+    // restart refills the countdown first, so they would never end. One waits for them all.
+    if (countdownWaiting_) co_return;
+    const WaitingMark waiting(countdownWaiting_);
     co_await WaitUntil{[this] { return time <= 0.0f; }};
   } else if (SceneObject* button = keepgoin_button.get()) {
     if (auto* image = button->getComponent<ui::Image>()) {

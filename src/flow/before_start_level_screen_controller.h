@@ -70,6 +70,7 @@ class BeforeStartLevelScreenController : public Component {
   float scale = 1.0f;
   std::int32_t last_selected_skin = 1;
   Ref<SceneObject> temp_bullet;
+  bool countdownWaiting_ = false;
 
  public:
   // Aim mode has been granted for the current level.
@@ -123,7 +124,16 @@ class BeforeStartLevelScreenController : public Component {
   void registerWithTapToStart();
   void registerRewards();
   void buildKind();
-  // One frame's step of the continue countdown; it then waits until the countdown is over.
+  // Set while a task lives, also when the engine drops the task unfinished.
+  struct WaitingMark {
+    explicit WaitingMark(bool& flag) : flag(flag) { flag = true; }
+    ~WaitingMark() { flag = false; }
+    WaitingMark(const WaitingMark&) = delete;
+    bool& flag;
+  };
+
+  // One frame's step of the continue countdown; it then waits until the countdown is over,
+  // unless an earlier step already waits for that.
   Task countDown();
   void showPanelParts();
 

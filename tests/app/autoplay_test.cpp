@@ -108,5 +108,16 @@ TEST_F(AutoplayTest, FinishesEveryLevelOfEveryStageAndThenReplaysTheLastOne) {
   EXPECT_EQ(saved(*stage, "current_level"), 0);
 }
 
+TEST_F(AutoplayTest, AStageLoadedAtStartUpIsNoFinishedLevel) {
+  Game savedStage;
+  ASSERT_EQ(runTopple("save set " + (savedStage.data / "main.kvs").string() + " current_stage int 1", scratch).exitCode,
+            0);
+  const auto run = runTopple(
+      "run --headless --autoplay --seed 3 --frames 200 --data-dir " + savedStage.data.path().string(), scratch);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out, ::testing::Not(::testing::HasSubstr("level stage=")));
+  EXPECT_THAT(run.out, ::testing::HasSubstr("stage 1"));
+}
+
 }  // namespace
 }  // namespace topple

@@ -132,15 +132,49 @@ TEST_F(ToppleCommandTest, ACorruptMainFileIsSetAsideAndTheOtherFilesStayAsTheyWe
 }
 
 TEST_F(ToppleCommandTest, BadArgumentsPrintUsageAndExitWithTwo) {
-  for (const std::string args :
-       {"bogus", "run --headless --frames -3", "run --headless --frames many", "save set x.kvs key nosuchtype 1",
-        "save set x.kvs key int notanumber", "run --headless --no-such-option", "run --headless --tap 0:5:5",
-        "run --headless --hold 9-3:10:10", "run --headless --tap 3:5000:5", "run --headless --input /no/such/script",
-        "run --headless --window 5x --frames 1", "play --window 0x960",
-        "run --headless --frames 0 --screenshot none.png", "run --headless --no-videos"}) {
+  for (const std::string args : {"bogus",
+                                 "run --headless --frames -3",
+                                 "run --headless --frames many",
+                                 "save set x.kvs key nosuchtype 1",
+                                 "save set x.kvs key int notanumber",
+                                 "run --headless --no-such-option",
+                                 "run --headless --tap 0:5:5",
+                                 "run --headless --hold 9-3:10:10",
+                                 "run --headless --tap 3:5000:5",
+                                 "run --headless --input /no/such/script",
+                                 "run --headless --window 5x --frames 1",
+                                 "play --window 0x960",
+                                 "run --headless --frames 0 --screenshot none.png",
+                                 "run --headless --no-videos",
+                                 "run --headless --frames 99999999999999999999",
+                                 "run --headless --frames 100000001",
+                                 "play --frames 100000001",
+                                 "run --headless --seed -1",
+                                 "run --headless --seed 18446744073709551616",
+                                 "run --headless --input /tmp"}) {
     const Outcome o = topple(args + " --data-dir " + data.path().string());
     EXPECT_EQ(o.exitCode, 2) << args << "\n" << o.out << o.err;
     EXPECT_FALSE(o.err.empty()) << args;
+  }
+}
+
+TEST_F(ToppleCommandTest, PathsTheSystemRefusesEndInOneLineAndExitOne) {
+  const std::string tooLong = (scratch / std::string(300, 'a')).string();
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  for (const Case& c : {
+           Case{"save dump " + tooLong + "/main.kvs", "cannot open it: File name too long"},
+           Case{"save set " + tooLong + "/main.kvs coin int 1", "cannot open it: File name too long"},
+           Case{"save dump /dev/zero", "not a regular file (a device)"},
+           Case{"check --assets " + tooLong, "build.json: /: cannot be read from"},
+       }) {
+    const Outcome o = topple(c.args);
+    EXPECT_EQ(o.exitCode, 1) << c.args << "\n" << o.out << o.err;
+    const std::string said = o.out + o.err;
+    EXPECT_THAT(said, HasSubstr(c.message)) << c.args;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   }
 }
 

@@ -69,9 +69,37 @@ TEST_F(SaveLoadCacheTest, EachFileIsJudgedByItself) {
 
   auto engine = openStore();
   EXPECT_EQ(SaveLoadCache::Load(SaveLoadCache::main, "coin"), 42);
-  EXPECT_FALSE(SaveLoadCache::main->hasKey("current_skin")) << "a main file with progress gets no defaults";
   EXPECT_EQ(SaveLoadCache::Load(SaveLoadCache::cubeskins, "last_selected"), 1);
   EXPECT_THAT(*SaveLoadCache::Load_double(SaveLoadCache::circleboost, "speed"), ElementsAre(4.0f, 0.0f));
+}
+
+TEST_F(SaveLoadCacheTest, KeysAKnownFileLacksTakeTheirDefaultsAndTheRestIsKept) {
+  auto boost = onDisk("cubeboost.kvs");
+  boost->saveFloatArray("scale", {1.5f, 0.0f});
+  ASSERT_TRUE(boost->sync());
+  auto skins = onDisk("prismskins.kvs");
+  skins->saveIntArray("3", {1, 2});
+  skins->saveFloatArray("last_selected", {2.0f});  // another type: unusable as it is
+  ASSERT_TRUE(skins->sync());
+  auto main = onDisk("main.kvs");
+  main->saveInt("coin", 1234);
+  main->saveInt("current_level", 3);
+  ASSERT_TRUE(main->sync());
+
+  auto engine = openStore();
+  EXPECT_THAT(*SaveLoadCache::Load_double(SaveLoadCache::cubeboost, "scale"), ElementsAre(1.5f, 0.0f));
+  EXPECT_THAT(*SaveLoadCache::Load_double(SaveLoadCache::cubeboost, "speed"), ElementsAre(3.0f, 0.0f));
+  EXPECT_THAT(*SaveLoadCache::Load_double(SaveLoadCache::cubeboost, "speed_range"), ElementsAre(0.6f, 0.0f));
+  EXPECT_THAT(*SaveLoadCache::load_array(SaveLoadCache::prismskins, "3"), ElementsAre(1, 2));
+  EXPECT_EQ(SaveLoadCache::Load(SaveLoadCache::prismskins, "last_selected"), 1);
+  EXPECT_EQ(SaveLoadCache::Load(SaveLoadCache::main, "coin"), 1234);
+  EXPECT_EQ(SaveLoadCache::Load(SaveLoadCache::main, "current_level"), 3);
+  EXPECT_EQ(SaveLoadCache::Load(SaveLoadCache::main, "current_skin"), 1);
+  EXPECT_THAT(onDisk("cubeboost.kvs")->keys(), ElementsAre("scale")) << "nothing written before the next sync";
+
+  SaveLoadCache::syncAll();
+  EXPECT_THAT(onDisk("cubeboost.kvs")->keys(), ElementsAre("scale", "speed", "speed_range"));
+  EXPECT_EQ(onDisk("main.kvs")->loadInt("coin"), 1234);
 }
 
 TEST_F(SaveLoadCacheTest, MissingKeysReadAsZeroOrNoArray) {

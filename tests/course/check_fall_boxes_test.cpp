@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,21 @@ TEST_F(CatchZoneTest, ALandingPaysByTagIntoBothLabelsAndVanishesInABurst) {
     frames(10);
     EXPECT_FALSE(burst);
   }
+}
+
+TEST_F(CatchZoneTest, TotalsAtTheLargestSavedValueStayThere) {
+  constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+  gm().main_coin = most;
+  gm().main_diamond = most;
+  for (const char* tag : {"Death_10", "Diamond"}) {
+    Ref<SceneObject> landing = box(tag, {0.0f, 50.0f, 12.0f}, boxContainer());
+    frames(1);
+    dropAndLand(landing.get());
+    EXPECT_FALSE(landing) << tag << " was paid for";
+  }
+  EXPECT_EQ(gm().main_coin, most);
+  EXPECT_EQ(gm().main_diamond, most);
+  EXPECT_EQ(label(zone->root_coin_text), "2147483647");
 }
 
 TEST_F(CatchZoneTest, EveryBurstTemplateIsPicked) {

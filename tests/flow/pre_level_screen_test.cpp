@@ -144,6 +144,23 @@ TEST_F(PreLevelScreenTest, ContinuingGivesTheLastDamageBackRemovesWhatWasGathere
   EXPECT_FALSE(box);
 }
 
+TEST_F(PreLevelScreenTest, CrashesContinuedBeforeTheCountdownEndsLeaveNoTasksBehind) {
+  const std::size_t tasksBefore = engine.taskCount();
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    crash("10", 0.0f);
+    for (int frame = 0; frame < 5; ++frame) engine.runFrame(0.1f);
+    EXPECT_LE(engine.taskCount(), tasksBefore + 1) << "attempt " << attempt;
+    screen->get_ad_con();
+    frames(1);
+  }
+  crash("10", 0.0f);
+  engine.runFrame(0.1f);
+  EXPECT_FLOAT_EQ(screen->time, 9.9f) << "the countdown still starts full and runs";
+  while (screen->time > 0.0f) engine.runFrame(0.5f);
+  frames(1);
+  EXPECT_EQ(engine.taskCount(), tasksBefore) << "the one waiting task ends with the countdown";
+}
+
 TEST_F(PreLevelScreenTest, AimModeIsOfferedOnlyBeforePlayAndOncePerLevel) {
   struct Case {
     bool granted;

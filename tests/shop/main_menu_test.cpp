@@ -93,6 +93,9 @@ TEST_F(ShopTest, ANewGameShowsPrismSkinOneSelectedAndTheOtherKindsSkinOneSelecta
 TEST_F(ShopTest, CoinsExactlyThePriceBuyTheSkinAndLeaveNone) {
   saveBeforeStart(folder, {{"coin", 100}});
   start();
+  // The player buys from the prism list on the open skins screen.
+  scene().skins->setActive(true);
+  scene().skinsMenu->find("0")->setActive(true);
   click(0, "2");
   EXPECT_EQ(mainInt("coin"), 0);
   EXPECT_EQ(manager().main_coin, 0);

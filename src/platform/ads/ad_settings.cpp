@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ads/ad_settings_error.h"
+#include "platform/engine/bounded_file.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/std_compat.h"
 
 namespace topple::ads {
@@ -61,35 +63,30 @@ struct Section {
     const json* value = member(key);
     if (value == nullptr) return;
     if (value->is_string() && !value->get<std::string>().empty()) id = value->get<std::string>();
-    else fault(key, "expected a text that is not empty, got " + value->dump());
+    else fault(key, "expected a text that is not empty, got " + jsonPreview(*value));
   }
   void readNumber(const char* key, NumberKind kind, double& number) const {
     const json* value = member(key);
     if (value == nullptr) return;
     if (value->is_number() && fits(value->get<double>(), kind)) number = value->get<double>();
-    else fault(key, std::string(expectation(kind)) + ", got " + value->dump());
+    else fault(key, std::string(expectation(kind)) + ", got " + jsonPreview(*value));
   }
   void readSeed(const char* key, std::uint64_t& seed) const {
     const json* value = member(key);
     if (value == nullptr) return;
     if (value->is_number_unsigned()) seed = value->get<std::uint64_t>();
-    else fault(key, "expected a whole number, 0 or more, got " + value->dump());
+    else fault(key, "expected a whole number, 0 or more, got " + jsonPreview(*value));
   }
 };
 
 json readDocument(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw AdSettingsError({file.string() + ": cannot be read"});
-  std::stringstream text;
-  text << in.rdbuf();
+  const FileRead read = readBoundedFile(file);
+  if (read.outcome != FileRead::Outcome::Read)
+    throw AdSettingsError({file.string() + ": cannot be read: " + read.problem});
   try {
-    return json::parse(text.str());
-  } catch (const json::parse_error& e) {
-    // nlohmann's messages start with "[json.exception.parse_error.101] "; the rest names the place.
-    const std::string message = e.what();
-    const auto close = message.find("] ");
-    throw AdSettingsError(
-        {file.string() + ": broken JSON: " + (close == std::string::npos ? message : message.substr(close + 2))});
+    return parseJsonText(read.bytes);
+  } catch (const JsonTextError& e) {
+    throw AdSettingsError({file.string() + ": broken JSON: " + e.what()});
   }
 }
 
@@ -104,7 +101,7 @@ void readFile(const std::filesystem::path& file, AdSettings& settings, Faults& f
   const json* simulation = root.member("simulation");
   if (simulation == nullptr) return;
   if (!simulation->is_object()) {
-    root.fault("simulation", "expected an object of settings, got " + simulation->dump());
+    root.fault("simulation", "expected an object of settings, got " + jsonPreview(*simulation));
     return;
   }
   const Section sim{*simulation, file.string(), "/simulation", faults};

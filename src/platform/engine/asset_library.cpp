@@ -1,10 +1,11 @@
 #include "platform/engine/asset_library.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <system_error>
 
+#include "platform/engine/bounded_file.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/scene_builder.h"
 
 namespace topple {
@@ -14,12 +15,19 @@ constexpr const char* buildListFile = "build.json";
 constexpr const char* tagListFile = "tags.json";
 constexpr const char* resourceFolder = "resources";
 
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest names the line
-// and column, which is what a person needs.
-std::string parseMessage(const nlohmann::json::parse_error& e) {
-  std::string text = e.what();
-  const auto close = text.find("] ");
-  return "broken JSON: " + (close == std::string::npos ? text : text.substr(close + 2));
+// A path below the content folder, written plainly (no "..", not absolute), whose file, links
+// followed, is still inside the folder. Never throws, whatever the path names.
+bool isConfinedFile(const std::filesystem::path& root, const std::filesystem::path& relative) {
+  if (relative.empty() || relative.is_absolute() || relative.lexically_normal() != relative ||
+      *relative.begin() == "..")
+    return false;
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::canonical(root, error);
+  if (error) return false;
+  const std::filesystem::path file = std::filesystem::canonical(root / relative, error);
+  if (error || !std::filesystem::is_regular_file(file, error)) return false;
+  const auto [folderEnd, fileAt] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+  return folderEnd == folder.end();
 }
 
 std::vector<std::string> readTextList(const nlohmann::json& document, const std::string& file, const char* key) {
@@ -43,20 +51,20 @@ AssetLibrary::AssetLibrary(std::filesystem::path root) : root_(std::move(root)) 
   tags_.insert("Untagged");
   std::vector<ContentFault> missing;
   for (std::size_t i = 0; i < scenes_.size(); ++i)
-    if (!std::filesystem::is_regular_file(root_ / scenes_[i]))
-      missing.push_back({buildListFile, "/scenes/" + std::to_string(i), "no scene file \"" + scenes_[i] + "\""});
+    if (!isConfinedFile(root_, scenes_[i]))
+      missing.push_back({buildListFile, "/scenes/" + std::to_string(i),
+                         "no scene file \"" + scenes_[i] + "\" inside the content folder"});
   if (!missing.empty()) throw ContentError(std::move(missing));
 }
 
 nlohmann::json AssetLibrary::readDocument(const std::string& relativePath) const {
-  std::ifstream in(root_ / relativePath);
-  if (!in) throw ContentError(ContentFault{relativePath, "", "cannot be read from " + root_.string()});
-  std::stringstream text;
-  text << in.rdbuf();
+  const FileRead file = readBoundedFile(root_ / relativePath);
+  if (file.outcome != FileRead::Outcome::Read)
+    throw ContentError(ContentFault{relativePath, "", "cannot be read from " + root_.string() + ": " + file.problem});
   try {
-    return nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ContentError(ContentFault{relativePath, "", parseMessage(e)});
+    return parseJsonText(file.bytes);
+  } catch (const JsonTextError& e) {
+    throw ContentError(ContentFault{relativePath, "", std::string("broken JSON: ") + e.what()});
   }
 }
 
@@ -83,9 +91,7 @@ SceneObject* AssetLibrary::loadResource(Engine& engine, std::string_view path) {
   const std::filesystem::path relative = resourceFile(path);
   // Resource paths name files below the resources folder and nothing else (an absolute path
   // would replace the folder when joined).
-  if (path.empty() || relative.lexically_normal() != relative || *relative.begin() != resourceFolder ||
-      !std::filesystem::is_regular_file(root_ / relative))
-    return nullptr;
+  if (path.empty() || *relative.begin() != resourceFolder || !isConfinedFile(root_, relative)) return nullptr;
   if (auto first = std::find(loading_.begin(), loading_.end(), path); first != loading_.end()) {
     std::string chain;
     for (auto it = first; it != loading_.end(); ++it) chain += *it + " > ";
@@ -117,13 +123,19 @@ SceneObject* AssetLibrary::loadResource(Engine& engine, std::string_view path) {
 std::vector<std::string> AssetLibrary::resourcePaths() const {
   std::vector<std::string> paths;
   const std::filesystem::path folder = root_ / resourceFolder;
-  if (!std::filesystem::is_directory(folder)) return paths;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) return paths;
+  std::filesystem::recursive_directory_iterator entries(folder, error);
+  for (; !error && entries != std::filesystem::recursive_directory_iterator(); entries.increment(error)) {
+    const std::filesystem::directory_entry& entry = *entries;
+    if (!entry.is_regular_file(error) || entry.path().extension() != ".json") continue;
     std::filesystem::path relative = std::filesystem::relative(entry.path(), folder);
     relative.replace_extension();
     paths.push_back(relative.generic_string());
   }
+  if (error)
+    throw ContentError(
+        ContentFault{resourceFolder, "", "cannot be listed in " + root_.string() + ": " + error.message()});
   std::sort(paths.begin(), paths.end());
   return paths;
 }

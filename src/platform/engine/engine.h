@@ -74,6 +74,8 @@ class Engine {
   // --- time and frames ---
   Time& time() { return time_; }
   const Time& time() const { return time_; }
+  // Tasks started and not yet finished or dropped.
+  std::size_t taskCount() const { return tasks_.size(); }
   void runFrame(float unscaledDeltaTime);
   // True during a physics step: its components' work and the systems' step turns.
   bool inPhysicsStep() const { return inPhysicsStep_; }

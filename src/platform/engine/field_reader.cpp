@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/engine/json_text.h"
+
 namespace topple {
 
 std::string pointerToken(std::string_view key) {
@@ -44,7 +46,7 @@ void FieldReader::visit(std::string_view name, bool& value) {
   std::string at;
   const nlohmann::json* j = take(name, at);
   if (j == nullptr) return;
-  if (!j->is_boolean()) return fault(at, "expected true or false, found " + j->dump());
+  if (!j->is_boolean()) return fault(at, "expected true or false, found " + jsonPreview(*j));
   value = j->get<bool>();
 }
 
@@ -52,12 +54,12 @@ void FieldReader::visit(std::string_view name, std::int32_t& value) {
   std::string at;
   const nlohmann::json* j = take(name, at);
   if (j == nullptr) return;
-  if (!j->is_number_integer()) return fault(at, "expected a whole number, found " + j->dump());
+  if (!j->is_number_integer()) return fault(at, "expected a whole number, found " + jsonPreview(*j));
   const auto wide = j->is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(
                                                   j->get<unsigned long long>(), std::numeric_limits<long long>::max()))
                                             : j->get<long long>();
   if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max())
-    return fault(at, "number " + j->dump() + " does not fit in 32 bits");
+    return fault(at, "number " + jsonPreview(*j) + " does not fit in 32 bits");
   value = static_cast<std::int32_t>(wide);
 }
 
@@ -65,7 +67,7 @@ void FieldReader::visit(std::string_view name, float& value) {
   std::string at;
   const nlohmann::json* j = take(name, at);
   if (j == nullptr) return;
-  if (!j->is_number()) return fault(at, "expected a number, found " + j->dump());
+  if (!j->is_number()) return fault(at, "expected a number, found " + jsonPreview(*j));
   value = j->get<float>();
 }
 
@@ -73,7 +75,7 @@ void FieldReader::visit(std::string_view name, double& value) {
   std::string at;
   const nlohmann::json* j = take(name, at);
   if (j == nullptr) return;
-  if (!j->is_number()) return fault(at, "expected a number, found " + j->dump());
+  if (!j->is_number()) return fault(at, "expected a number, found " + jsonPreview(*j));
   value = j->get<double>();
 }
 
@@ -81,7 +83,7 @@ void FieldReader::visit(std::string_view name, std::string& value) {
   std::string at;
   const nlohmann::json* j = take(name, at);
   if (j == nullptr) return;
-  if (!j->is_string()) return fault(at, "expected a text, found " + j->dump());
+  if (!j->is_string()) return fault(at, "expected a text, found " + jsonPreview(*j));
   value = j->get<std::string>();
 }
 
@@ -92,7 +94,7 @@ void FieldReader::readVector(std::string_view name, V& value) {
   if (j == nullptr) return;
   const bool numbers = j->is_array() && j->size() == N &&
                        std::all_of(j->begin(), j->end(), [](const nlohmann::json& e) { return e.is_number(); });
-  if (!numbers) return fault(at, "expected an array of " + std::to_string(N) + " numbers, found " + j->dump());
+  if (!numbers) return fault(at, "expected an array of " + std::to_string(N) + " numbers, found " + jsonPreview(*j));
   for (int i = 0; i < N; ++i) value[i] = (*j)[static_cast<std::size_t>(i)].template get<float>();
 }
 
@@ -108,7 +110,7 @@ void FieldReader::visit(std::string_view name, RefField& value) {
     value.assignObject(nullptr);
     return;
   }
-  if (!j->is_string()) return fault(at, "expected a reference (\"#id\" or a path) or null, found " + j->dump());
+  if (!j->is_string()) return fault(at, "expected a reference (\"#id\" or a path) or null, found " + jsonPreview(*j));
   const std::string text = j->get<std::string>();
   SceneObject* target = resolver_(text);
   if (target == nullptr) return fault(at, "dangling reference \"" + text + "\": no such object in this file");
@@ -121,7 +123,7 @@ bool FieldReader::enterList(std::string_view name, std::size_t& size) {
   const nlohmann::json* j = take(name, at);
   if (j == nullptr) return false;
   if (!j->is_array()) {
-    fault(at, "expected an array, found " + j->dump());
+    fault(at, "expected an array, found " + jsonPreview(*j));
     return false;
   }
   size = j->size();
@@ -136,7 +138,7 @@ bool FieldReader::enterRecord(std::string_view name) {
   const nlohmann::json* j = take(name, at);
   if (j == nullptr) return false;
   if (!j->is_object()) {
-    fault(at, "expected an object, found " + j->dump());
+    fault(at, "expected an object, found " + jsonPreview(*j));
     return false;
   }
   levels_.push_back({j, at, {}, 0});

@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/engine/bounded_file.h"
 #include "platform/engine/std_compat.h"
 #include "platform/input/input_script_error.h"
 #include "platform/ui/screen_rect.h"
@@ -118,10 +119,10 @@ glm::vec2 ScriptedInput::Stroke::positionAt(std::int64_t frame) const {
 }
 
 ScriptedInput ScriptedInput::fromFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputScriptError("cannot read the input script " + path.string());
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return fromText(text, path.string());
+  const FileRead file = readBoundedFile(path);
+  if (file.outcome != FileRead::Outcome::Read)
+    throw InputScriptError("cannot read the input script " + path.string() + ": " + file.problem);
+  return fromText(file.bytes, path.string());
 }
 
 ScriptedInput ScriptedInput::fromText(std::string_view text, std::string_view sourceName) {

@@ -1,6 +1,7 @@
 #include "platform/render/texture_cache.h"
 
 #include <stdexcept>
+#include <system_error>
 
 #include <stb_image.h>
 
@@ -32,7 +33,9 @@ std::optional<std::string> textureProblem(const Component& component, const std:
   int width = 0;
   int height = 0;
   int channels = 0;
-  if (!std::filesystem::is_regular_file(file)) return "no texture file " + std::string(textureFolder) + "/" + texture;
+  std::error_code error;  // a name the system refuses is no file, not an exception
+  if (!std::filesystem::is_regular_file(file, error))
+    return "no texture file " + std::string(textureFolder) + "/" + texture;
   if (stbi_info(file.c_str(), &width, &height, &channels) == 0)
     return "texture " + std::string(textureFolder) + "/" + texture + " is not an image: " + stbi_failure_reason();
   return std::nullopt;

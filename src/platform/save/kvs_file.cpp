@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/engine/bounded_file.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
 #include "platform/engine/std_compat.h"
 
@@ -52,12 +54,7 @@ std::string quoted(const std::filesystem::path& path) { return "\"" + path.strin
 
 std::string osError(int error) { return std::system_category().message(error); }
 
-std::string describe(const Json& json) {
-  constexpr std::size_t kLongest = 40;
-  std::string text = json.dump();
-  if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
-  return std::string(json.type_name()) + " " + text;
-}
+std::string describe(const Json& json) { return std::string(json.type_name()) + " " + jsonPreview(json); }
 
 std::optional<ValueType> typeFromName(std::string_view name) {
   for (std::size_t i = 0; i < kTypeNames.size(); ++i)
@@ -274,36 +271,26 @@ Value valueFromText(ValueType type, std::string_view text) {
 struct ReadOutcome {
   std::vector<Entry> entries;
   std::optional<std::string> problem;
+  // The system would not let us read the file; its contents may be fine.
+  bool unreadable = false;
 };
 
-std::optional<std::string> readAll(int fd, std::string& bytes) {
-  std::array<char, 64 * 1024> buffer;
-  for (;;) {
-    ssize_t count = ::read(fd, buffer.data(), buffer.size());
-    if (count == 0) return std::nullopt;
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return "cannot read it: " + osError(errno);
-    bytes.append(buffer.data(), static_cast<std::size_t>(count));
-  }
-}
-
-std::string withoutExceptionTag(const std::string& what) {
-  auto tagEnd = what.find("] ");
-  return tagEnd == std::string::npos ? what : what.substr(tagEnd + 2);
-}
-
 ReadOutcome readEntries(const std::filesystem::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) return {};
-  if (fd < 0) return {{}, "cannot open it: " + osError(errno)};
-  std::string bytes;
-  auto readProblem = readAll(fd, bytes);
-  ::close(fd);
-  if (readProblem) return {{}, readProblem};
+  FileRead file = readBoundedFile(path);
+  switch (file.outcome) {
+    case FileRead::Outcome::Missing:
+      return {};
+    case FileRead::Outcome::Unreadable:
+      return {{}, file.problem, true};
+    case FileRead::Outcome::Refused:
+      return {{}, file.problem};
+    case FileRead::Outcome::Read:
+      break;
+  }
   try {
-    return {entriesFromDocument(Json::parse(bytes)), std::nullopt};
-  } catch (const Json::parse_error& error) {
-    return {{}, "not JSON: " + withoutExceptionTag(error.what())};
+    return {entriesFromDocument(parseJsonText<Json>(file.bytes)), std::nullopt};
+  } catch (const JsonTextError& error) {
+    return {{}, std::string("not JSON: ") + error.what()};
   } catch (const FormatError& error) {
     return {{}, (error.pointer.empty() ? "at the top level" : "at " + error.pointer) + ": " + error.problem};
   }
@@ -412,6 +399,7 @@ std::vector<Entry> KvsFile::read(const std::filesystem::path& path) {
 
 void KvsFile::loadFromDisk() {
   ReadOutcome outcome = readEntries(path_);
+  if (outcome.unreadable) return keepUnreadable(*outcome.problem);
   if (outcome.problem) return setAsideUnreadable(*outcome.problem);
   entries_ = std::move(outcome.entries);
   for (std::size_t i = 0; i < entries_.size(); ++i) indexByKey_.emplace(entries_[i].key, i);
@@ -426,6 +414,13 @@ void KvsFile::setAsideUnreadable(const std::string& reason) {
       error ? "could not move it to " + quoted(aside) + ": " + error.message() : "moved it to " + quoted(aside);
   log::warning("save file " + quoted(path_) + " is unusable (" + reason + "); " + outcome +
                " and started with no saved values");
+}
+
+// Nothing says the file is damaged, so it stays as it is, also at every sync.
+void KvsFile::keepUnreadable(const std::string& reason) {
+  unreadable_ = reason;
+  log::warning("save file " + quoted(path_) + " could not be read (" + reason +
+               "); playing on with its defaults, and it will not be saved over");
 }
 
 std::vector<std::string> KvsFile::keys() const {
@@ -443,6 +438,8 @@ void KvsFile::saveValue(const std::string& key, Value value) {
 }
 
 bool KvsFile::sync() {
+  // Opening said so already; a warning at every pause and scene load would say nothing new.
+  if (unreadable_) return false;
   std::string bytes = documentFromEntries(entries_).dump(2) + "\n";
   std::filesystem::path temp = path_;
   temp += ".tmp-" + std::to_string(::getpid());

@@ -41,8 +41,10 @@ Value parseValue(std::string_view typeName, std::string_view text);
 // A key-value save file kept in memory; nothing reaches the disk before sync(). Not thread-safe.
 class KvsFile {
  public:
-  // Loads the file if there is one. A file that cannot be read is renamed aside to
-  // "<name>.corrupt-<YYYYMMDDTHHMMSS>", a warning says why, and the cache starts empty.
+  // Loads the file if there is one. A damaged file (not JSON, not this format, not a regular
+  // file, too long) is renamed aside to "<name>.corrupt-<YYYYMMDDTHHMMSS>", a warning says why,
+  // and the cache starts empty. A file the system will not let us read (permission, I/O) is
+  // left alone: the cache starts empty and sync() never writes over it.
   static std::shared_ptr<KvsFile> open(std::filesystem::path path);
   // The entries of an existing file, leaving the file alone whatever its state: for tools that
   // look at a player's file. Throws std::runtime_error naming the problem when it is unusable.
@@ -75,7 +77,8 @@ class KvsFile {
   std::optional<DateTime> loadDateTime(const std::string& key) const { return load<DateTime>(key); }
 
   // Replaces the file with the whole cache so that a crash leaves either the old file or the new
-  // one. On failure logs a warning, leaves the old file as it was and returns false.
+  // one. On failure logs a warning, leaves the old file as it was and returns false. A file that
+  // could not be read at open is never replaced: false, without another warning.
   bool sync();
 
  private:
@@ -83,6 +86,7 @@ class KvsFile {
 
   void loadFromDisk();
   void setAsideUnreadable(const std::string& reason);
+  void keepUnreadable(const std::string& reason);
 
   template <typename T>
   std::optional<T> load(const std::string& key) const {
@@ -95,6 +99,8 @@ class KvsFile {
   std::filesystem::path path_;
   std::vector<Entry> entries_;
   std::unordered_map<std::string, std::size_t> indexByKey_;
+  // Why the file could not be read at start, when that said nothing of its contents.
+  std::optional<std::string> unreadable_;
 };
 
 }  // namespace topple::save

@@ -92,7 +92,13 @@ TEST_F(AdSettingsTest, TheEnvironmentOverridesTheFile) {
 
 TEST_F(AdSettingsTest, AFileThatCannotBeUsedIsNamedWithWhatIsWrong) {
   const std::string f = (folder / "ads.json").string();
-  EXPECT_THAT(faultsOf(folder / "missing.json"), ElementsAre((folder / "missing.json").string() + ": cannot be read"));
+  EXPECT_THAT(faultsOf(folder / "missing.json"),
+              ElementsAre((folder / "missing.json").string() + ": cannot be read: no such file"));
+  EXPECT_THAT(faultsOf(folder.path()),
+              ElementsAre(folder.path().string() + ": cannot be read: not a regular file (a folder)"));
+  EXPECT_THAT(faultsOf(file(R"({"appId": 1e999})")), ElementsAre(f + ": broken JSON: number overflow parsing '1e999'"));
+  EXPECT_THAT(faultsOf(file(std::string(5000, '[') + std::string(5000, ']'))),
+              ElementsAre(f + ": broken JSON: nested deeper than 100 levels"));
   EXPECT_THAT(faultsOf(file("{\"appId\": ")), ElementsAre(::testing::StartsWith(f + ": broken JSON: ")));
   EXPECT_THAT(faultsOf(file("[]")), ElementsAre(f + ": /: expected an object of settings"));
   EXPECT_THAT(faultsOf(file(R"({"appId": "a", "interstitialId": "i", "videoId": "v", "simulation": 3})")),

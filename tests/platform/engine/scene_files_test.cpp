@@ -566,6 +566,31 @@ TEST(SceneFileFaults, EachFaultNamesItsFilePlaceAndProblem) {
        "build.json",
        "/scenes/1",
        R"(no scene file "scenes/gone.json")"},
+      {"number beyond a double", probeWith(R"("speed": 1e999)"), mainScene, "",
+       "broken JSON: number overflow parsing '1e999'"},
+      {"nesting deeper than any content",
+       {{mainScene, sceneOf(std::string(20000, '[') + std::string(20000, ']'))}},
+       mainScene,
+       "",
+       "broken JSON: nested deeper than 100 levels"},
+      {"long value of the wrong kind, quoted short", probeWith(R"("count": ")" + std::string(100000, 'x') + R"(")"),
+       mainScene, firstComponent + "/count", "expected a whole number, found \"" + std::string(39, 'x') + "..."},
+      {"build list naming a file outside the folder",
+       {{"build.json", R"({"scenes": ["scenes/main.json", "/etc/passwd"]})"}},
+       "build.json",
+       "/scenes/1",
+       R"(no scene file "/etc/passwd" inside the content folder)"},
+      {"build list climbing out of the folder",
+       {{"build.json", R"({"scenes": ["scenes/../../main.json"]})"}},
+       "build.json",
+       "/scenes/0",
+       R"(no scene file "scenes/../../main.json" inside)"},
+      {"texture name longer than the system allows",
+       {{mainScene, sceneOf(R"({"name": "A", "components": [{"type": "MeshRenderer", "texture": ")" +
+                            std::string(300, 'w') + R"(.png"}]})")}},
+       mainScene,
+       firstComponent + "/texture",
+       "no texture file textures/www"},
       {"tag list holding a number",
        {{"tags.json", R"({"tags": ["Player", 3]})"}},
        "tags.json",
@@ -588,6 +613,23 @@ TEST(SceneFileFaults, TemplatePathsStayInsideTheResourcesFolder) {
   EXPECT_THAT(checkFolder(folder),
               ElementsAre(faultAt(mainScene, "/objects/0/template", "no template at resource path \"" + absolute),
                           faultAt(mainScene, "/objects/1/template", R"(no template at resource path "")")));
+}
+
+TEST(SceneFileFaults, LinksThatLeaveTheContentFolderAreRefused) {
+  ContentFolder folder;
+  ContentFolder elsewhere;
+  elsewhere.write("scene.json", R"({"objects": []})");
+  elsewhere.write("T.json", plainTemplate);
+  folder.write("build.json", R"({"scenes": ["scenes/main.json", "scenes/linked.json"]})");
+  std::filesystem::create_symlink(elsewhere.root() / "scene.json", folder.root() / "scenes/linked.json");
+  std::filesystem::create_directories(folder.root() / "resources");
+  std::filesystem::create_symlink(elsewhere.root() / "T.json", folder.root() / "resources/Linked.json");
+  EXPECT_THAT(checkFolder(folder), ElementsAre(faultAt("build.json", "/scenes/1", "inside the content folder")));
+
+  folder.write("build.json", R"({"scenes": ["scenes/main.json"]})");
+  folder.write(mainScene, sceneOf(R"({"template": "Linked"})"));
+  EXPECT_THAT(checkFolder(folder),
+              ElementsAre(faultAt(mainScene, "/objects/0/template", R"(no template at resource path "Linked")")));
 }
 
 TEST(SceneFileFaults, AnIndirectCycleIsReportedWhereItCloses) {

@@ -208,7 +208,11 @@ TEST(ScriptedInputTest, FromFileReadsTheFileAndNamesItInErrors) {
             (folder / "bad.txt").string() + ":2: finger 0 is down twice at frame 1 (also at " +
                 (folder / "bad.txt").string() + ":1)");
   EXPECT_EQ(errorOf([&] { ScriptedInput::fromFile(folder / "missing.txt"); }),
-            "cannot read the input script " + (folder / "missing.txt").string());
+            "cannot read the input script " + (folder / "missing.txt").string() + ": no such file");
+  EXPECT_EQ(errorOf([&] { ScriptedInput::fromFile(folder.path()); }),
+            "cannot read the input script " + folder.path().string() + ": not a regular file (a folder)");
+  EXPECT_EQ(errorOf([&] { ScriptedInput::fromFile("/dev/zero"); }),
+            "cannot read the input script /dev/zero: not a regular file (a device)");
 }
 
 }  // namespace

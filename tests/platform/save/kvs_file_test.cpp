@@ -2,9 +2,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -157,7 +162,7 @@ struct CorruptCase {
 
 // Test listings and failures show the bytes and the expected problem, not the case's memory.
 void PrintTo(const CorruptCase& c, std::ostream* out) {
-  *out << ::testing::PrintToString(c.bytes) << " -> " << ::testing::PrintToString(c.problem);
+  *out << ::testing::PrintToString(c.bytes.substr(0, 200)) << " -> " << ::testing::PrintToString(c.problem);
 }
 
 // A good first entry shows that nothing of a bad file is half-loaded.
@@ -170,7 +175,23 @@ std::string withHeader(const std::string& format, const std::string& version) {
   return R"({"format": )" + format + R"(, "version": )" + version + R"(, "entries": []})";
 }
 
+std::string withValue(const std::string& type, const std::string& value) {
+  return withEntry(R"({"key": "k", "type": ")" + type + R"(", "value": )" + value + "}");
+}
+
+std::string countingArray(int length) {
+  std::string text = "[0";
+  for (int i = 1; i < length; ++i) text += "," + std::to_string(i);
+  return text + "]";
+}
+
 const CorruptCase kCorruptCases[] = {
+    {"NumberBeyondDouble", withValue("int", "1e999"), "not JSON: number overflow parsing '1e999'"},
+    {"NestedTooDeep", withValue("int[]", std::string(100000, '[') + std::string(100000, ']')),
+     "not JSON: nested deeper than 100 levels"},
+    {"LongValueOfTheWrongKind", withValue("int", countingArray(100000)),
+     "at /entries/1/value: expected an integer from -2147483648 to 2147483647, found array "
+     "[0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,1...)"},
     {"BrokenJson", R"({"format": "topple-save", "version": 1, "entries": [)", "not JSON: parse error at line 1"},
     {"Empty", "", "not JSON: parse error at line 1, column 1"},
     {"InvalidUtf8", withEntry("{\"key\": \"\xff\", \"type\": \"int\", \"value\": 1}"), "not JSON"},
@@ -234,6 +255,69 @@ TEST_P(KvsUnreadableFileTest, IsMovedAsideWithItsBytesAndTheCacheStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(CorruptKinds, KvsUnreadableFileTest, testing::ValuesIn(kCorruptCases),
                          [](const testing::TestParamInfo<CorruptCase>& info) { return info.param.name; });
+
+TEST_F(KvsFileTest, WhatIsNoRegularFileIsMovedAsideWithoutBeingRead) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::filesystem::path&);
+    const char* problem;
+  };
+  for (const Case& c : {
+           Case{"fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                "not a regular file (a FIFO)"},
+           Case{"endless", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+                "not a regular file (a device)"},
+           Case{"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+                "not a regular file (a folder)"},
+       }) {
+    warnings.clear();
+    const std::filesystem::path path = folder / c.name;
+    c.make(path);
+    auto file = KvsFile::open(path);
+    EXPECT_EQ(file->size(), 0) << c.name;
+    ASSERT_EQ(warnings.size(), 1u) << c.name;
+    EXPECT_THAT(warnings[0], HasSubstr(c.problem));
+    EXPECT_THAT(warnings[0], HasSubstr("moved it to"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path))) << c.name;
+    EXPECT_TRUE(file->sync()) << c.name;
+  }
+}
+
+TEST_F(KvsFileTest, AFileTheSystemWillNotOpenIsLeftAloneAndNeverSavedOver) {
+  // A socket file: open() refuses it whoever runs the test, as it refuses a file without
+  // permission to read.
+  const std::filesystem::path path = folder / "socket";
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+
+  auto file = KvsFile::open(path);
+  EXPECT_EQ(file->size(), 0);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("could not be read (cannot open it: No such device or address)"));
+  EXPECT_THAT(warnings[0], HasSubstr("will not be saved over"));
+  file->saveInt("coin", 0);
+  EXPECT_FALSE(file->sync());
+  EXPECT_EQ(warnings.size(), 1u) << "opening said so once";
+  EXPECT_EQ(std::filesystem::status(path).type(), std::filesystem::file_type::socket);
+  EXPECT_EQ(folderListing(), std::vector<std::string>{"socket"}) << "nothing set aside, no temporary file left";
+}
+
+TEST_F(KvsFileTest, AReadableFileWithoutPermissionKeepsItsValuesOnDisk) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads any file";
+  auto original = KvsFile::open(savePath());
+  original->saveInt("coin", 1234);
+  ASSERT_TRUE(original->sync());
+  std::filesystem::permissions(savePath(), std::filesystem::perms::none);
+  auto file = KvsFile::open(savePath());
+  EXPECT_FALSE(file->loadInt("coin"));
+  EXPECT_FALSE(file->sync());
+  std::filesystem::permissions(savePath(), std::filesystem::perms::owner_read);
+  EXPECT_EQ(KvsFile::open(savePath())->loadInt("coin"), 1234);
+}
 
 std::string asideNameAt(std::time_t when) {
   std::tm local{};
