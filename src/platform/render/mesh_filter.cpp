@@ -1,5 +1,6 @@
 #include "platform/render/mesh_filter.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/engine/component_registry.h"
@@ -94,6 +95,12 @@ void MeshFilter::holdNamedMesh() {
 void MeshFilter::hold(std::shared_ptr<const Mesh> mesh) {
   mesh_ = std::move(mesh);
   localBounds_ = mesh_ ? std::optional<Bounds>(mesh_->bounds()) : std::nullopt;
+  materialsOnFaces_.clear();
+  if (mesh_)
+    for (const MeshFace& face : mesh_->faces)
+      if (face.material &&
+          std::find(materialsOnFaces_.begin(), materialsOnFaces_.end(), face.material.get()) == materialsOnFaces_.end())
+        materialsOnFaces_.push_back(face.material.get());
   meshStamp_ = stampOf(mesh_);
 }
 

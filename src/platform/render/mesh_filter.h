@@ -34,6 +34,9 @@ class MeshFilter : public Component {
   // for a mesh made where a freed one was), so that a cache keyed by it notices a new mesh while
   // the renderers of one mesh share its batch and its GPU buffers. 0 without a mesh.
   std::uint64_t meshStamp() const { return meshStamp_; }
+  // The materials that faces of the mesh carry, each once, in face order; found once per mesh,
+  // as drawing asks for them every frame.
+  const std::vector<const Material*>& materialsOnFaces() const { return materialsOnFaces_; }
 
   void visitFields(FieldVisitor& v) override;
   std::vector<ContentFault> contentFaults() const override;
@@ -61,6 +64,7 @@ class MeshFilter : public Component {
   glm::vec3 heldSize_{1.0f};
   std::shared_ptr<const Mesh> mesh_;
   std::optional<Bounds> localBounds_;
+  std::vector<const Material*> materialsOnFaces_;
   std::uint64_t meshStamp_ = 0;
 };
 

@@ -1,7 +1,5 @@
 #include "platform/render/render_system.h"
 
-#include <algorithm>
-
 #include <glm/ext/matrix_transform.hpp>
 
 #include "platform/animation/particle_emitter.h"
@@ -15,19 +13,6 @@
 #include "platform/ui/screen_rect.h"
 
 namespace topple::render {
-namespace {
-
-// The materials that faces of the mesh carry, each once, in face order.
-std::vector<const Material*> faceMaterialsOf(const Mesh& mesh) {
-  std::vector<const Material*> found;
-  for (const MeshFace& face : mesh.faces)
-    if (face.material && std::find(found.begin(), found.end(), face.material.get()) == found.end())
-      found.push_back(face.material.get());
-  return found;
-}
-
-}  // namespace
-
 RenderSystem::RenderSystem(std::filesystem::path assetsDir)
     : textures_(assetsDir / textureFolder),
       font_(assetsDir / "fonts" / "DejaVuSans-Bold.ttf"),
@@ -93,7 +78,7 @@ void RenderSystem::addMeshes(Engine& engine, FrameDrawList& out) {
     const glm::mat4 pose = poses_.drawnMatrix(renderer->object(), fraction);
     batchFor(out.meshes, *filter, nullptr, textures_.get(renderer->texture()))
         .instances.push_back({pose, renderer->color()});
-    for (const Material* material : faceMaterialsOf(*filter->mesh()))
+    for (const Material* material : filter->materialsOnFaces())
       batchFor(out.meshes, *filter, material, textures_.get(material->texture))
           .instances.push_back({pose, material->color});
   }
