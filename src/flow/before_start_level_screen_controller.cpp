@@ -322,6 +322,11 @@ bool BeforeStartLevelScreenController::rewardReady(const TimedReward& reward) co
   return label != nullptr && label->text() == reward.readyText;
 }
 
+bool BeforeStartLevelScreenController::rewardWaiting(const TimedReward& reward) const {
+  const ui::Text* label = rewardLabel(reward);
+  return label != nullptr && label->text() != reward.readyText;
+}
+
 void BeforeStartLevelScreenController::setUpReward(const TimedReward& reward) {
   using Minutes = std::chrono::duration<double, std::ratio<60>>;
   using Seconds = std::chrono::duration<double>;
@@ -334,8 +339,8 @@ void BeforeStartLevelScreenController::setUpReward(const TimedReward& reward) {
 }
 
 void BeforeStartLevelScreenController::onLateFrame() {
-  if (rewardLabel(coinReward()) != nullptr && !rewardReady(coinReward())) startTask(GetRewardCoinCounter());
-  if (rewardLabel(diamondReward()) != nullptr && !rewardReady(diamondReward())) startTask(GetRewardDiamondCounter());
+  if (rewardWaiting(coinReward())) startTask(GetRewardCoinCounter());
+  if (rewardWaiting(diamondReward())) startTask(GetRewardDiamondCounter());
 }
 
 Task BeforeStartLevelScreenController::GetRewardCoinCounter() { return countDownReward(coinReward()); }
@@ -343,8 +348,8 @@ Task BeforeStartLevelScreenController::GetRewardCoinCounter() { return countDown
 Task BeforeStartLevelScreenController::GetRewardDiamondCounter() { return countDownReward(diamondReward()); }
 
 Task BeforeStartLevelScreenController::countDownReward(const TimedReward& reward) {
+  if (!rewardWaiting(reward)) co_return;
   ui::Text* label = rewardLabel(reward);
-  if (label == nullptr || label->text() == reward.readyText) co_return;
   double& secondsLeft = this->*reward.secondsLeft;
   // Real time: the wait also runs while play is frozen.
   secondsLeft -= engine().time().unscaledDeltaTime;

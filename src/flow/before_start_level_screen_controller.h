@@ -31,11 +31,11 @@ class Text;
 // The screen between levels. After a crash it runs the 10-second continue countdown (on real
 // time, since play is frozen) and offers the continue video or a restart; otherwise it starts the
 // level, offers aim mode for a video and switches to the skins screen and back. Its two timed
-// rewards (50 coins, 2 diamonds) pay for a video once their waiting time since the last claim,
-// saved in the main file, is over; each button's label holds the reward's state: the ready
-// text, or the countdown to it on real time. It also builds
-// the chosen shooter kind (prism 0, circle 1, cube 2) from its templates, hands its bullet
-// template and body to the gun, and remembers the kind in the main save file.
+// rewards (50 coins, 2 diamonds) pay for a video once their wait since the last claim, saved in
+// the main file, is over; each button's label holds the reward's state: the ready text, or the
+// countdown to it on real time. It also builds the chosen shooter kind (prism 0, circle 1, cube
+// 2) from its templates, hands its bullet template and body to the gun, and remembers the kind
+// in the main save file.
 //
 // It lies above the gun, the tap-to-start screen and the game manager, and registers with them
 // what they call on it: at creation its aim mode and kind with the gun of the object tagged
@@ -183,7 +183,9 @@ class BeforeStartLevelScreenController : public Component {
   void payReward(const TimedReward& reward);
   // The label on the reward's button, or nullptr.
   ui::Text* rewardLabel(const TimedReward& reward) const;
+  // Whether its label reads the ready text; a reward without a label is neither.
   bool rewardReady(const TimedReward& reward) const;
+  bool rewardWaiting(const TimedReward& reward) const;
 
   PutOnSkin putOnSkin_;
 };

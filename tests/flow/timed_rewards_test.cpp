@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,10 @@ struct StartUpCase {
   const char* diamond;
 };
 
+void PrintTo(const StartUpCase& c, std::ostream* os) {
+  *os << "claims " << c.coinAgo.count() << " s and " << c.diamondAgo.count() << " s back";
+}
+
 class RewardStartUpTest : public TimedRewardsTest, public ::testing::WithParamInterface<StartUpCase> {};
 
 TEST_P(RewardStartUpTest, FindsARewardReadyOnceItsWaitSinceTheClaimIsOver) {
@@ -140,6 +145,10 @@ struct ReportsCase {
   int coin;
   int diamond;
 };
+
+void PrintTo(const ReportsCase& c, std::ostream* os) {
+  for (const std::string& page : c.reports) *os << page << " ";
+}
 
 class RewardReportsTest : public TimedRewardsTest, public ::testing::WithParamInterface<ReportsCase> {};
 
@@ -192,6 +201,10 @@ struct ButtonCase {
   std::vector<std::string> calls;
   const char* page;
 };
+
+void PrintTo(const ButtonCase& c, std::ostream* os) {
+  *os << "claim " << c.coinAgo.count() << " s back, video " << (c.videoReady ? "ready" : "not ready");
+}
 
 class RewardButtonTest : public TimedRewardsTest, public ::testing::WithParamInterface<ButtonCase> {};
 
