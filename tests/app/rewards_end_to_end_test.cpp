@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -92,6 +93,31 @@ TEST_F(RewardsEndToEndTest, TwoVideosThroughTheCoinButtonPayFiftyCoinsOnceAndSta
   const auto reopened = run(3, "");
   EXPECT_THAT(text(reopened, coinLabel), MatchesRegex("01:59:5[0-9]")) << "the claim time was saved";
   EXPECT_EQ(text(reopened, "Canvas/BeforeStart/PreLevel/CoinTotal"), "50");
+}
+
+// Removes `key` from every component of the scene that has it, and every child of object `id`.
+void strip(nlohmann::json& objects, const std::string& key, const std::string& id) {
+  for (auto& o : objects) {
+    if (o.contains("components"))
+      for (auto& c : o["components"]) c.erase(key);
+    if (o.value("id", "") == id) o["children"] = nlohmann::json::array();
+    if (o.contains("children")) strip(o["children"], key, id);
+  }
+}
+
+TEST_F(RewardsEndToEndTest, CheckNamesARewardButtonThatIsMissingOrHasNoLabel) {
+  const std::filesystem::path assets = scratch / "assets";
+  std::filesystem::copy(std::string(TOPPLE_SOURCE_DIR) + "/assets", assets, std::filesystem::copy_options::recursive);
+  auto scene = nlohmann::json::parse(readFile(assets / "scenes/stage0.json"));
+  strip(scene["objects"], "getreward_coin", "reward_diamond");
+  testing_support::writeFile(assets / "scenes/stage0.json", scene.dump(2));
+
+  const auto check = runTopple("check --assets " + assets.string(), scratch);
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_THAT(check.out,
+              HasSubstr("the pre-level screen needs its reward buttons (getreward_coin, getreward_diamond)"));
+  EXPECT_THAT(check.out, HasSubstr("a reward button's label: \"Canvas/BeforeStart/PreLevel/RewardDiamond\" has no "
+                                   "child 0"));
 }
 
 }  // namespace
