@@ -170,6 +170,12 @@ class SceneLayoutCheck {
     expectComponent<ui::Text>(childPath(screen.counter_button.get(), {contract::counterLabelChild}, "the countdown"),
                               "Text", "the countdown's label");
     expectComponent<ui::Image>(screen.keepgoin_button.get(), "Image", "the keep-going button");
+    for (const Ref<SceneObject>* reward : {&screen.getreward_coin, &screen.getreward_diamond}) {
+      expect(static_cast<bool>(*reward),
+             "the pre-level screen needs its reward buttons (getreward_coin, getreward_diamond)");
+      expectComponent<ui::Text>(childPath(reward->get(), {contract::rewardLabelChild}, "a reward button's label"),
+                                "Text", "a reward button's label");
+    }
     expect(static_cast<bool>(screen.tts), "the pre-level screen needs its tap-to-start screen (tts)");
     if (SceneObject* tabs = childPath(screen.SkinsUI.get(), {contract::kindTabsChild},
                                       "the skins screen keeps its kind tabs in child 1"))

@@ -98,6 +98,8 @@ inline constexpr int keepGoingPanel = 2;
 inline constexpr std::array<int, 2> crashHiddenParts = {6, 7};
 // The countdown's label is child 0 of the counter button.
 inline constexpr int counterLabelChild = 0;
+// A timed reward button's label (its ready text or its countdown) is its child 0.
+inline constexpr int rewardLabelChild = 0;
 // The skins screen keeps one tab per shooter kind, in kind order, in its child 1.
 inline constexpr int kindTabsChild = 1;
 // The object tagged "beforestart" holds the pre-level panel as child 0.

@@ -1,6 +1,8 @@
 #include "flow/before_start_level_screen_controller.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include <glm/gtc/quaternion.hpp>
@@ -10,6 +12,7 @@
 #include "core/scene_contract.h"
 #include "core/scene_helpers.h"
 #include "core/tab_to_start.h"
+#include "core/totals.h"
 #include "flow/level_changer.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
@@ -17,6 +20,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "shooting/fire.h"
 #include "shooting/shooter_controller.h"
@@ -33,7 +37,11 @@ const auto registration = ComponentRegistration<Screen>("BeforeStartLevelScreenC
                               .operation("get_aim", &Screen::get_aim)
                               .operation("get_ad_aim", &Screen::get_ad_aim)
                               .operation("SetActiveHometoSkin", &Screen::SetActiveHometoSkin)
-                              .operation("SetActiveSkintoHome", &Screen::SetActiveSkintoHome);
+                              .operation("SetActiveSkintoHome", &Screen::SetActiveSkintoHome)
+                              .operation("GetRewardCoin", &Screen::GetRewardCoin)
+                              .operation("GetRewardDiamond", &Screen::GetRewardDiamond)
+                              .operation("get_ad_coin", &Screen::get_ad_coin)
+                              .operation("get_ad_diamond", &Screen::get_ad_diamond);
 
 constexpr float dimmedAlpha = 0.5f;
 
@@ -66,7 +74,39 @@ Fire* gunOfGameManager(const Engine& engine) {
   return gameManager ? gameManager->getComponent<Fire>() : nullptr;
 }
 
+// At least two digits, the sign before them.
+std::string twoDigits(long long value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%s%02lld", value < 0 ? "-" : "", std::llabs(value));
+  return text;
+}
+
+// Hours within the day, minutes and seconds, each cut toward zero: "01:29:59".
+std::string clockText(std::chrono::milliseconds span) {
+  using namespace std::chrono;
+  return twoDigits(duration_cast<hours>(span).count() % 24) + ":" +
+         twoDigits(duration_cast<minutes>(span).count() % 60) + ":" +
+         twoDigits(duration_cast<seconds>(span).count() % 60);
+}
+
 }  // namespace
+
+struct BeforeStartLevelScreenController::TimedReward {
+  Ref<SceneObject> Screen::*button;
+  const char* readyText;
+  // Minutes since the claim after which start-up finds the reward ready.
+  double readyAfterMinutes;
+  double countdownSeconds;
+  std::int32_t amount;
+  const char* balanceKey;
+  const char* claimKey;
+  const char* pageWord;
+  std::int32_t GameManager::*balance;
+  Ref<SceneObject> GameManager::*totalLabel;
+  Ref<SceneObject> GameManager::*rootTotalLabel;
+  double Screen::*secondsLeft;
+  std::int32_t Screen::*balanceBefore;
+};
 
 void BeforeStartLevelScreenController::visitFields(FieldVisitor& v) {
   v("sc", sc);
@@ -75,6 +115,8 @@ void BeforeStartLevelScreenController::visitFields(FieldVisitor& v) {
   v("character", character);
   v("keepgoin_button", keepgoin_button);
   v("counter_button", counter_button);
+  v("getreward_coin", getreward_coin);
+  v("getreward_diamond", getreward_diamond);
   v("aim_btn", aim_btn);
   v("bsl", bsl);
   v("character_button", character_button);
@@ -120,6 +162,12 @@ void BeforeStartLevelScreenController::registerRewards() {
   manager->addReward("con", [self] {
     if (auto* screen = self.get()) screen->get_ad_con();
   });
+  manager->addReward("coin", [self] {
+    if (auto* screen = self.get()) screen->get_ad_coin();
+  });
+  manager->addReward("diamond", [self] {
+    if (auto* screen = self.get()) screen->get_ad_diamond();
+  });
 }
 
 void BeforeStartLevelScreenController::onStart() {
@@ -131,6 +179,8 @@ void BeforeStartLevelScreenController::onStart() {
   registerRewards();
   if (manager != nullptr) manager->GameEnded = true;
   time = contract::countdownSeconds;
+  setUpReward(coinReward());
+  setUpReward(diamondReward());
 }
 
 void BeforeStartLevelScreenController::onFrame() {
@@ -224,6 +274,120 @@ void BeforeStartLevelScreenController::SetActiveHometoSkin() {
 void BeforeStartLevelScreenController::SetActiveSkintoHome() {
   setActive(SkinsUI, false);
   setActive(bsl, true);
+}
+
+// The coin reward is ready an hour after its claim at start-up, yet its countdown starts from two
+// hours; the diamond reward waits four hours both ways.
+const BeforeStartLevelScreenController::TimedReward& BeforeStartLevelScreenController::coinReward() {
+  static const TimedReward reward{.button = &Screen::getreward_coin,
+                                  .readyText = "Get 50 Coin",
+                                  .readyAfterMinutes = 60.0,
+                                  .countdownSeconds = 7200.0,
+                                  .amount = 50,
+                                  .balanceKey = "coin",
+                                  .claimKey = "reward_date_coin",
+                                  .pageWord = "coin",
+                                  .balance = &GameManager::main_coin,
+                                  .totalLabel = &GameManager::coin_text,
+                                  .rootTotalLabel = &GameManager::root_coin_text,
+                                  .secondsLeft = &Screen::getrewardcoincounter,
+                                  .balanceBefore = &Screen::reward_coin_text};
+  return reward;
+}
+
+const BeforeStartLevelScreenController::TimedReward& BeforeStartLevelScreenController::diamondReward() {
+  static const TimedReward reward{.button = &Screen::getreward_diamond,
+                                  .readyText = "Get 2 Diamond",
+                                  .readyAfterMinutes = 240.0,
+                                  .countdownSeconds = 14400.0,
+                                  .amount = 2,
+                                  .balanceKey = "diamond",
+                                  .claimKey = "reward_date_diamond",
+                                  .pageWord = "diamond",
+                                  .balance = &GameManager::main_diamond,
+                                  .totalLabel = &GameManager::diamond_text,
+                                  .rootTotalLabel = &GameManager::root_diamond_text,
+                                  .secondsLeft = &Screen::getrewarddiamondcounter,
+                                  .balanceBefore = &Screen::reward_diamond_text};
+  return reward;
+}
+
+ui::Text* BeforeStartLevelScreenController::rewardLabel(const TimedReward& reward) const {
+  SceneObject* label = childOf(this->*reward.button, contract::rewardLabelChild);
+  return label ? label->getComponent<ui::Text>() : nullptr;
+}
+
+bool BeforeStartLevelScreenController::rewardReady(const TimedReward& reward) const {
+  const ui::Text* label = rewardLabel(reward);
+  return label != nullptr && label->text() == reward.readyText;
+}
+
+bool BeforeStartLevelScreenController::rewardWaiting(const TimedReward& reward) const {
+  const ui::Text* label = rewardLabel(reward);
+  return label != nullptr && label->text() != reward.readyText;
+}
+
+void BeforeStartLevelScreenController::setUpReward(const TimedReward& reward) {
+  using Minutes = std::chrono::duration<double, std::ratio<60>>;
+  using Seconds = std::chrono::duration<double>;
+  old_date = SaveLoadCache::load_datetime(SaveLoadCache::main, reward.claimKey);
+  new_date = save::localNow();
+  dif = new_date - old_date;
+  const bool ready = Minutes(dif).count() >= reward.readyAfterMinutes;
+  if (!ready) this->*reward.secondsLeft = reward.countdownSeconds - Seconds(dif).count();
+  if (ui::Text* label = rewardLabel(reward)) label->setText(ready ? reward.readyText : "");
+}
+
+void BeforeStartLevelScreenController::onLateFrame() {
+  if (rewardWaiting(coinReward())) startTask(GetRewardCoinCounter());
+  if (rewardWaiting(diamondReward())) startTask(GetRewardDiamondCounter());
+}
+
+Task BeforeStartLevelScreenController::GetRewardCoinCounter() { return countDownReward(coinReward()); }
+
+Task BeforeStartLevelScreenController::GetRewardDiamondCounter() { return countDownReward(diamondReward()); }
+
+Task BeforeStartLevelScreenController::countDownReward(const TimedReward& reward) {
+  if (!rewardWaiting(reward)) co_return;
+  ui::Text* label = rewardLabel(reward);
+  double& secondsLeft = this->*reward.secondsLeft;
+  // Real time: the wait also runs while play is frozen.
+  secondsLeft -= engine().time().unscaledDeltaTime;
+  t = std::chrono::round<std::chrono::milliseconds>(std::chrono::duration<double>(secondsLeft));
+  label->setText(clockText(t));
+  if (secondsLeft <= 0.0) label->setText(reward.readyText);
+  co_await NextFrame{};
+}
+
+void BeforeStartLevelScreenController::GetRewardCoin() { askForRewardVideo(coinReward()); }
+
+void BeforeStartLevelScreenController::GetRewardDiamond() { askForRewardVideo(diamondReward()); }
+
+void BeforeStartLevelScreenController::askForRewardVideo(const TimedReward& reward) {
+  if (!rewardReady(reward)) return;
+  if (GameManager* manager = GameManager::singleton.get()) manager->requestRewardedVideo(reward.pageWord);
+}
+
+void BeforeStartLevelScreenController::get_ad_coin() { payReward(coinReward()); }
+
+void BeforeStartLevelScreenController::get_ad_diamond() { payReward(diamondReward()); }
+
+void BeforeStartLevelScreenController::payReward(const TimedReward& reward) {
+  // The simulated network reports one reward per video, so a payout takes two videos (docs/ads.md).
+  if (++coin_diamond % 2 != 0) return;
+  const std::int32_t before = SaveLoadCache::Load(SaveLoadCache::main, reward.balanceKey);
+  this->*reward.balanceBefore = before;
+  const std::int32_t paid = addedToTotal(before, reward.amount);
+  SaveLoadCache::Save(SaveLoadCache::main, reward.balanceKey, paid);
+  if (GameManager* manager = GameManager::singleton.get()) {
+    // The manager's later saves write its own balance: it must hold the reward too.
+    manager->*reward.balance = paid;
+    setLabel(manager->*reward.totalLabel, std::to_string(paid));
+    setLabel(manager->*reward.rootTotalLabel, std::to_string(paid));
+  }
+  SaveLoadCache::save_datetime(SaveLoadCache::main, reward.claimKey, save::localNow());
+  this->*reward.secondsLeft = reward.countdownSeconds;
+  if (ui::Text* label = rewardLabel(reward)) label->setText("");
 }
 
 // The parts a crash hides.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "core/scene_contract.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine_object.h"
+#include "platform/save/date_time.h"
 
 namespace topple {
 
@@ -23,23 +25,27 @@ class Task;
 namespace ui {
 class Button;
 class Image;
+class Text;
 }  // namespace ui
 
 // The screen between levels. After a crash it runs the 10-second continue countdown (on real
 // time, since play is frozen) and offers the continue video or a restart; otherwise it starts the
-// level, offers aim mode for a video and switches to the skins screen and back. It also builds
-// the chosen shooter kind (prism 0, circle 1, cube 2) from its templates, hands its bullet
-// template and body to the gun, and remembers the kind in the main save file.
+// level, offers aim mode for a video and switches to the skins screen and back. Its two timed
+// rewards (50 coins, 2 diamonds) pay for a video once their wait since the last claim, saved in
+// the main file, is over; each button's label holds the reward's state: the ready text, or the
+// countdown to it on real time. It also builds the chosen shooter kind (prism 0, circle 1, cube
+// 2) from its templates, hands its bullet template and body to the gun, and remembers the kind
+// in the main save file.
 //
 // It lies above the gun, the tap-to-start screen and the game manager, and registers with them
 // what they call on it: at creation its aim mode and kind with the gun of the object tagged
-// "gamemanager", and the kind building and countdown refill with `tts`; at start-up the "aim"
-// and "con" rewards with the game manager.
+// "gamemanager", and the kind building and countdown refill with `tts`; at start-up the "aim",
+// "con", "coin" and "diamond" rewards with the game manager.
 //
 // Scene contract (core/scene_contract.h): children 0 and 1 of its own object (shown and hidden at
 // start-up); child 0 of counter_button carries the countdown's text, keepgoin_button an image;
 // bsl has at least eight children (6 and 7 are hidden during a crash); child 1 of SkinsUI holds
-// one toggle per kind.
+// one toggle per kind; child 0 of each reward button carries its text label.
 class BeforeStartLevelScreenController : public Component {
  private:
   // What the last tag search of RemoveShooterPrefab found.
@@ -58,6 +64,8 @@ class BeforeStartLevelScreenController : public Component {
   std::int32_t character = 0;
   Ref<SceneObject> keepgoin_button;
   Ref<SceneObject> counter_button;
+  Ref<SceneObject> getreward_coin;
+  Ref<SceneObject> getreward_diamond;
   Ref<SceneObject> aim_btn;
   // The screen's panel.
   Ref<SceneObject> bsl;
@@ -79,6 +87,23 @@ class BeforeStartLevelScreenController : public Component {
   // The health bar's fill.
   Ref<ui::Image> BarFillProgress;
 
+ private:
+  // Seconds left until each timed reward is ready.
+  double getrewardcoincounter = 0.0;
+  double getrewarddiamondcounter = 0.0;
+  // The claim time and the local time read by the last reward set-up, and the time between.
+  save::DateTime old_date{};
+  save::DateTime new_date{};
+  std::chrono::microseconds dif{0};
+  // The seconds left of the last countdown step, as its label shows them.
+  std::chrono::milliseconds t{0};
+  // The saved balances just before the last reward of each was added.
+  std::int32_t reward_coin_text = 0;
+  std::int32_t reward_diamond_text = 0;
+  // Reward reports received, coin and diamond together: only every second one pays.
+  std::int32_t coin_diamond = 0;
+
+ public:
   // Starts the current level at once.
   void ButtonGo();
   // Rebuilds the level from its pristine copy; play waits for the next tap.
@@ -94,6 +119,15 @@ class BeforeStartLevelScreenController : public Component {
   // Opens the skins screen on the tab of the current kind.
   void SetActiveHometoSkin();
   void SetActiveSkintoHome();
+  // Ask for the reward's video while the reward is ready.
+  void GetRewardCoin();
+  void GetRewardDiamond();
+  // A reward's video was watched: every second report adds the currency and starts the wait.
+  void get_ad_coin();
+  void get_ad_diamond();
+  // One countdown step of a reward that is not ready, then a wait for the next frame.
+  Task GetRewardCoinCounter();
+  Task GetRewardDiamondCounter();
 
   // How the shop puts a kind's skin on its templates (the kind, then the kind and the skin as
   // decimal text); each build asks it for the kind's last selected skin before cloning. The
@@ -117,6 +151,8 @@ class BeforeStartLevelScreenController : public Component {
   void onCreate() override;
   void onStart() override;
   void onFrame() override;
+  // Each waiting reward's countdown step, after all per-frame work.
+  void onLateFrame() override;
 
  private:
   // Has `gun` read this screen's aim mode and kind, and hand it the bodies it builds.
@@ -136,6 +172,20 @@ class BeforeStartLevelScreenController : public Component {
   // unless an earlier step already waits for that.
   Task countDown();
   void showPanelParts();
+
+  // What differs between the two timed rewards.
+  struct TimedReward;
+  static const TimedReward& coinReward();
+  static const TimedReward& diamondReward();
+  void setUpReward(const TimedReward& reward);
+  Task countDownReward(const TimedReward& reward);
+  void askForRewardVideo(const TimedReward& reward);
+  void payReward(const TimedReward& reward);
+  // The label on the reward's button, or nullptr.
+  ui::Text* rewardLabel(const TimedReward& reward) const;
+  // Whether its label reads the ready text; a reward without a label is neither.
+  bool rewardReady(const TimedReward& reward) const;
+  bool rewardWaiting(const TimedReward& reward) const;
 
   PutOnSkin putOnSkin_;
 };

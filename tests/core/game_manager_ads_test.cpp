@@ -42,8 +42,8 @@ class RecordingClient final : public ads::AdClient {
   const GameManager& manager_;
 };
 
-// The page words whose screens do not pay yet.
-const char* const unpaidPageWords[] = {"skin", "coin", "diamond"};
+// The page words whose screens these scenes leave out (the shop).
+const char* const unpaidPageWords[] = {"skin"};
 
 class GameManagerAdsTest : public ::testing::Test {
  protected:

@@ -148,8 +148,11 @@ void buildPreLevelPanel(Stager& s, GameScene& scene, GameManager& gm) {
   gm.button_go = s.object("Go", scene.panel);
   gm.Button_Skins = s.object("Skins", scene.panel);
   gm.Button_RemoveAd = s.object("RemoveAd", scene.panel);
-  s.object("RewardCoin", scene.panel);
-  s.object("RewardDiamond", scene.panel);
+  scene.screen->getreward_coin = s.object("RewardCoin", scene.panel);
+  scene.coinRewardLabel = s.label("Label", "Get 50 Coin", scene.screen->getreward_coin.get())->getComponent<ui::Text>();
+  scene.screen->getreward_diamond = s.object("RewardDiamond", scene.panel);
+  scene.diamondRewardLabel =
+      s.label("Label", "Get 2 Diamond", scene.screen->getreward_diamond.get())->getComponent<ui::Text>();
   gm.root_coin_text = s.label("CoinTotal", "coin total", scene.panel);
   gm.root_diamond_text = s.label("DiamondTotal", "diamond total", scene.panel);
   gm.level_text2 = s.label("LevelText2", "LEVEL 1", scene.panel);

@@ -93,6 +93,9 @@ struct GameScene {
   ui::Text* countdownLabel = nullptr;
   ui::Image* keepGoingImage = nullptr;
   SceneObject* hint = nullptr;
+  // The labels on the timed reward buttons.
+  ui::Text* coinRewardLabel = nullptr;
+  ui::Text* diamondRewardLabel = nullptr;
   SceneObject* aimButton = nullptr;
   ui::Image* aimImage = nullptr;
   ui::Button* aimClick = nullptr;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <utility>
 
 namespace topple::save {
 namespace {
@@ -41,9 +42,12 @@ std::optional<microseconds> parseFraction(std::string_view rest) {
   return microseconds{value};
 }
 
-}  // namespace
+LocalClock& chosenClock() {
+  static LocalClock clock;
+  return clock;
+}
 
-DateTime localNow() {
+DateTime deviceNow() {
   auto now = system_clock::now();
   std::time_t nowSeconds = system_clock::to_time_t(now);
   std::tm local{};
@@ -51,6 +55,12 @@ DateTime localNow() {
   auto sinceEpoch = floor<microseconds>(now.time_since_epoch()) + Seconds{local.tm_gmtoff};
   return DateTime{sinceEpoch};
 }
+
+}  // namespace
+
+DateTime localNow() { return chosenClock() ? chosenClock()() : deviceNow(); }
+
+void setLocalClock(LocalClock clock) { chosenClock() = std::move(clock); }
 
 std::string formatDateTime(DateTime time) {
   auto day = floor<days>(time);

@@ -81,5 +81,13 @@ TEST(SaveDateTimeTest, LocalNowIsUtcPlusTheZoneOffset) {
   EXPECT_LT(offset, 5h + 31min);
 }
 
+TEST(SaveDateTimeTest, LocalNowReadsASetClockUntilTheDevicesIsGivenBack) {
+  const DateTime fixed = parseDateTime("2030-01-02T03:04:05").value();
+  setLocalClock([fixed] { return fixed; });
+  EXPECT_EQ(localNow(), fixed);
+  setLocalClock({});
+  EXPECT_NE(localNow(), fixed);
+}
+
 }  // namespace
 }  // namespace topple::save
