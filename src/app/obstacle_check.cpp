@@ -1,6 +1,7 @@
 #include "app/obstacle_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "core/scene_contract.h"
@@ -25,6 +26,18 @@ namespace {
 using Fault = std::function<void(std::string)>;
 
 std::string quoted(const SceneObject& o) { return "\"" + o.path() + "\""; }
+
+// Local positions mean the same under both: the guide may sit outside the box container, whose
+// every child holds up the level's end.
+bool placedAlike(const SceneObject* a, const SceneObject* b) {
+  if (a == b) return true;
+  if (a == nullptr || b == nullptr) return false;
+  const glm::mat4 gap = a->localToWorld() - b->localToWorld();
+  for (int column = 0; column < 4; ++column)
+    for (int row = 0; row < 4; ++row)
+      if (std::abs(gap[column][row]) > 1e-4f) return false;
+  return true;
+}
 
 bool hasTrigger(const SceneObject& o) {
   const std::vector<Collider*> colliders = o.getComponents<Collider>();
@@ -58,14 +71,16 @@ class ObstacleCheck {
     if (box.getComponent<MeshCollider>() == nullptr) fault(box, type + " needs a MeshCollider on its box");
   }
 
-  // Guides are read by their local positions, so they must share the box's parent.
+  // Guides are read by their local positions, so they must share the box's parent or sit under
+  // one placed exactly like it.
   bool checkGuide(const SceneObject& box, const Ref<SceneObject>& guide, const std::string& what) {
     const SceneObject* g = guide.get();
     if (g == nullptr) {
       fault(box, what + " is not set");
       return false;
     }
-    if (g->parent() != box.parent()) fault(box, what + " " + quoted(*g) + " must share the box's parent");
+    if (!placedAlike(g->parent(), box.parent()))
+      fault(box, what + " " + quoted(*g) + " must share the box's parent or a parent placed like it");
     if (g->tag() != contract::tag::unbox)
       fault(box, what + " " + quoted(*g) + " must be tagged \"" + contract::tag::unbox + "\"");
     return true;

@@ -38,8 +38,8 @@ json waypoint(const std::string& name, json position) {
           {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}}}}};
 }
 
-// One sound instance of every obstacle, laid out as the levels lay them out: the moving boxes
-// and their guides side by side in the box container, the rope beside it.
+// One sound instance of every obstacle: the boxes in the box container, guides beside them or
+// in a container placed alike, the rope beside it.
 json soundScene() {
   json boxes = json::array({
       box("Circling", {2, 1, 10}, {{"type", "MovinBoxesCircle"}, {"center", "#centre"}, {"rotateForward", true}}),
@@ -49,10 +49,7 @@ json soundScene() {
       box("Running", {0, 0, 18},
           {{"type", "MovinBoxesUpToDown"}, {"up_z", 20}, {"down_z", 16}, {"startin_z", 18}, {"speed", 2}}),
       box("Wandering", {-3, 1, 22},
-          {{"type", "MovinBoxesRandom"}, {"speed", 2}, {"t", {"Boxes/A", "Boxes/B", "Boxes/C"}}}),
-      waypoint("A", {-3, 1, 22}),
-      waypoint("B", {3, 1, 22}),
-      waypoint("C", {0, 1, 25}),
+          {{"type", "MovinBoxesRandom"}, {"speed", 2}, {"t", {"Guides/A", "Guides/B", "Guides/C"}}}),
       box("Sequenced", {-3, 1, 28},
           {{"type", "MovinBoxesStaticPos"}, {"speed", 2}, {"t", {"#w0", "#w1", "#w2"}}, {"sifira_don", true}}),
       waypoint("0", {-3, 1, 28}),
@@ -76,9 +73,9 @@ json soundScene() {
          {{"type", "Rigidbody"}},
          {{"type", "FixedJoint"}, {"connectedBody", "Rope/Segment"}}}}},
   });
-  boxes[9]["id"] = "w0";
-  boxes[10]["id"] = "w1";
-  boxes[11]["id"] = "w2";
+  boxes[6]["id"] = "w0";
+  boxes[7]["id"] = "w1";
+  boxes[8]["id"] = "w2";
   boxes[1]["id"] = "centre";
   json rope = {{"name", "Rope"},
                {"position", {0, 8, 40}},
@@ -96,7 +93,10 @@ json soundScene() {
                   {"components",
                    {{{"type", "CapsuleCollider"}, {"isTrigger", true}},
                     {{"type", "rope_box_trigger"}, {"go", "Boxes/Hanging"}}}}}}}};
-  return {{"objects", {{{"name", "Boxes"}, {"children", boxes}}, rope}}};
+  // Outside the box container, whose children all hold up the level's end, placed like it.
+  json guides = {{"name", "Guides"},
+                 {"children", {waypoint("A", {-3, 1, 22}), waypoint("B", {3, 1, 22}), waypoint("C", {0, 1, 25})}}};
+  return {{"objects", {{{"name", "Boxes"}, {"children", boxes}}, rope, guides}}};
 }
 
 void write(const std::filesystem::path& file, const json& document) {
@@ -160,19 +160,28 @@ TEST(ObstacleCheckTest, EachBrokenRuleIsOneLineNamingTheObjectAndTheRule) {
        "\"Boxes/Circling\": MovinBoxesCircle's center \"Boxes/Centre\" must be tagged \"unbox\""},
       {"a circle's centre beside the box",
        [](json& s) { componentOf(s, "Circling", "MovinBoxesCircle")["center"] = "Rope"; },
-       "\"Boxes/Circling\": MovinBoxesCircle's center \"Rope\" must share the box's parent", 2},
+       "\"Boxes/Circling\": MovinBoxesCircle's center \"Rope\" must share the box's parent or a parent placed like "
+       "it",
+       2},
+      {"guides beside the box container are placed like it",
+       [](json& s) {
+         s["objects"][2]["position"] = {0, 0, 0.001};
+       },
+       "\"Boxes/Wandering\": MovinBoxesRandom's waypoint 0 \"Guides/A\" must share the box's parent or a parent "
+       "placed like it",
+       3},
       {"a falling box has a mesh collider", [](json& s) { dropComponent(s, "Wandering", "MeshCollider"); },
        "\"Boxes/Wandering\": MovinBoxesRandom needs a MeshCollider on its box"},
       {"a sweeping box has a body", [](json& s) { dropComponent(s, "Sweeping", "Rigidbody"); },
        "\"Boxes/Sweeping\": MovinBoxesLeftToRight needs a Rigidbody on its box"},
-      {"waypoints have triggers", [](json& s) { s["objects"][0]["children"][6]["components"][0]["isTrigger"] = false; },
-       "\"Boxes/Wandering\": MovinBoxesRandom's waypoint 1 \"Boxes/B\" needs a trigger collider"},
+      {"waypoints have triggers", [](json& s) { s["objects"][2]["children"][1]["components"][0]["isTrigger"] = false; },
+       "\"Boxes/Wandering\": MovinBoxesRandom's waypoint 1 \"Guides/B\" needs a trigger collider"},
       {"a random box has two differently named waypoints",
        [](json& s) {
-         componentOf(s, "Wandering", "MovinBoxesRandom")["t"] = {"Boxes/A", "Boxes/A"};
+         componentOf(s, "Wandering", "MovinBoxesRandom")["t"] = {"Guides/A", "Guides/A"};
        },
        "\"Boxes/Wandering\": MovinBoxesRandom needs at least two waypoints with different names"},
-      {"sequenced waypoints are named by index", [](json& s) { s["objects"][0]["children"][11]["name"] = "3"; },
+      {"sequenced waypoints are named by index", [](json& s) { s["objects"][0]["children"][8]["name"] = "3"; },
        "\"Boxes/Sequenced\": MovinBoxesStaticPos's waypoint 2 \"Boxes/3\" must be named \"2\""},
       {"a sequenced box has two waypoints",
        [](json& s) { componentOf(s, "Sequenced", "MovinBoxesStaticPos")["t"] = {"#w0"}; },
