@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "app/obstacle_check.h"
 #include "app/shop_check.h"
 #include "core/game_manager.h"
 #include "core/save_load_cache.h"
@@ -62,6 +63,7 @@ class SceneLayoutCheck {
     forEach<BeforeStartLevelScreenController>(
         [this](BeforeStartLevelScreenController& screen) { checkPreLevelScreen(screen); });
     forEach<LevelChanger>([this](LevelChanger& changer) { checkLevelChanger(changer); });
+    checkObstacles(roots_, [this](std::string message) { fault(message); });
   }
 
  private:
