@@ -1,5 +1,6 @@
 #include "app/autoplayer.h"
 
+#include <cmath>
 #include <limits>
 
 #include "core/game_manager.h"
@@ -27,6 +28,30 @@ SceneObject* levelLabel() { return manager() ? manager()->level_text.get() : nul
 SceneObject* coinLabel() { return manager() ? manager()->coin_text.get() : nullptr; }
 
 int parseInt(std::string_view text) { return readDecimal(text).value_or(0); }
+
+// Shots fly level at the muzzle's height, half a unit thick; a box stacked higher waits until
+// what holds it up is gone, and one that is falling off or too close is left alone.
+bool inLineOfFire(glm::vec3 box, glm::vec3 muzzle) {
+  return box.z >= muzzle.z + 1.0f && std::abs(box.y - muzzle.y) < 0.75f;
+}
+
+bool onScreen(glm::vec3 point) {
+  return point.z > 0.0f && point.x >= 0.0f && point.x < ui::virtualScreenWidth && point.y >= 0.0f &&
+         point.y < ui::virtualScreenHeight;
+}
+
+// A touch whose ray runs parallel to `heading` over the ground, as a player learns that shots
+// leave the muzzle parallel to the touch's ray: the highest such touch on the screen (the
+// fastest shot), found by tilting the ray down from the level until it falls on the screen.
+std::optional<glm::vec2> touchFor(const render::Camera& camera, glm::vec3 heading) {
+  const glm::vec3 eye = camera.object().position();
+  const glm::vec2 ground = glm::normalize(glm::vec2(heading.x, heading.z));
+  for (float down = 0.0f; down < 3.0f; down += 0.05f) {
+    const glm::vec3 seen = camera.worldToScreenPoint(eye + glm::vec3(ground.x, -down, ground.y));
+    if (onScreen(seen)) return glm::vec2(seen);
+  }
+  return std::nullopt;
+}
 
 std::string textOf(SceneObject* object) {
   auto* text = object ? object->getComponent<ui::Text>() : nullptr;
@@ -132,23 +157,18 @@ std::optional<glm::vec2> Autoplayer::inPlay(std::int64_t frame) {
   auto* camera = render::Camera::main(*engine_);
   if (boxes == nullptr || muzzle == nullptr || camera == nullptr) return std::nullopt;
 
-  // The nearest box still standing on the course ahead of the shooter. Shots leave the muzzle
-  // parallel to the touch's ray, so aim along the line from the muzzle to the box, as a player
-  // learns to.
+  // The nearest box in the line of fire ahead of the shooter: the one that would hurt first.
   std::optional<glm::vec2> target;
   float nearest = std::numeric_limits<float>::max();
-  const glm::vec3 eye = camera->object().position();
   const glm::vec3 from = muzzle->position();
   for (SceneObject* box : boxes->children()) {
     const glm::vec3 p = box->position();
-    if (p.y < -0.5f || p.z < from.z + 1.0f) continue;  // falling off, or too close to hit
-    const glm::vec3 onScreen = camera->worldToScreenPoint(eye + (p - from));
-    const bool seen = onScreen.z > 0.0f && onScreen.x >= 0.0f && onScreen.x < ui::virtualScreenWidth &&
-                      onScreen.y >= 0.0f && onScreen.y < ui::virtualScreenHeight;
+    if (!inLineOfFire(p, from)) continue;
     const float distance = glm::distance(from, p);
-    if (seen && distance < nearest) {
+    if (distance >= nearest) continue;
+    if (auto spot = touchFor(*camera, p - from)) {
       nearest = distance;
-      target = glm::vec2(onScreen);
+      target = spot;
     }
   }
   if (!target) return std::nullopt;

@@ -151,6 +151,8 @@ int check(const Arguments& a) {
     AssetLibrary library(assets);
     const auto faults = checkContent(library);
     for (const auto& f : faults) std::cout << f.describe() << "\n";
+    if (faults.empty())
+      for (const auto& w : contentWarnings(library)) std::cout << "warning: " << w.describe() << "\n";
     const bool adsSound = checkAdSettings(assets);
     if (faults.empty() && adsSound)
       std::cout << "content is sound: " << library.sceneCount() << " scenes, " << library.resourcePaths().size()
