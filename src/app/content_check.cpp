@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "app/obstacle_check.h"
 #include "app/reach_check.h"
 #include "app/shop_check.h"
 #include "core/game_manager.h"
@@ -63,6 +64,7 @@ class SceneLayoutCheck {
     forEach<BeforeStartLevelScreenController>(
         [this](BeforeStartLevelScreenController& screen) { checkPreLevelScreen(screen); });
     forEach<LevelChanger>([this](LevelChanger& changer) { checkLevelChanger(changer); });
+    checkObstacles(roots_, [this](std::string message) { fault(message); });
   }
 
  private:

@@ -79,5 +79,19 @@ TEST_F(JointTest, AFixedJointHoldsItsBodyToTheConnectedOneThenToTheWorldWhenThat
   EXPECT_NEAR(glm::distance(load->position(), held), 0.0f, 0.05f);
 }
 
+TEST_F(JointTest, DestroyingAJointComponentLetsItsBodyGoAtTheNextStep) {
+  SceneObject* load = engine.createObject("Load");
+  load->setPosition({0.0f, 5.0f, 0.0f});
+  load->addComponent<Rigidbody>();
+  load->addComponent<BoxCollider>();
+  auto* joint = load->addComponent<FixedJoint>();
+  steps(20);
+  ASSERT_NEAR(load->position().y, 5.0f, 0.01f) << "held to the world";
+  engine.destroy(joint);
+  EXPECT_EQ(load->getComponent<FixedJoint>(), nullptr) << "gone for look-ups at once";
+  steps(20);
+  EXPECT_LT(load->position().y, 4.5f) << "falling freely";
+}
+
 }  // namespace
 }  // namespace topple::physicstest
