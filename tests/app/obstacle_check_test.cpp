@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/obstacle_check.h"
-#include "core/scene_contract.h"
 #include "platform/engine/asset_library.h"
+#include "support/obstacle_scene.h"
 #include "support/temp_folder.h"
 
 namespace topple::app {
@@ -18,100 +17,10 @@ namespace {
 
 using nlohmann::json;
 
-json box(const std::string& name, json position, json obstacle) {
-  return {{"name", name},
-          {"tag", "Death_10"},
-          {"position", position},
-          {"components",
-           {{{"type", "MeshFilter"}, {"mesh", "Box"}},
-            {{"type", "MeshRenderer"}},
-            {{"type", "MeshCollider"}},
-            {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}, {"constraints", 56}},
-            obstacle}}};
-}
-
-json waypoint(const std::string& name, json position) {
-  return {{"name", name},
-          {"tag", "unbox"},
-          {"position", position},
-          {"scale", {0.2, 0.2, 0.2}},
-          {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}}}}};
-}
-
-// One sound instance of every obstacle: the boxes in the box container, guides beside them or
-// in a container placed alike, the rope beside it.
-json soundScene() {
-  json boxes = json::array({
-      box("Circling", {2, 1, 10}, {{"type", "MovinBoxesCircle"}, {"center", "#centre"}, {"rotateForward", true}}),
-      waypoint("Centre", {0, 1, 10}),
-      box("Sweeping", {0, 0, 14},
-          {{"type", "MovinBoxesLeftToRight"}, {"right_x", 3}, {"left_x", -3}, {"startin_x", 0}, {"speed", 2}}),
-      box("Running", {0, 0, 18},
-          {{"type", "MovinBoxesUpToDown"}, {"up_z", 20}, {"down_z", 16}, {"startin_z", 18}, {"speed", 2}}),
-      box("Wandering", {-3, 1, 22},
-          {{"type", "MovinBoxesRandom"}, {"speed", 2}, {"t", {"Guides/A", "Guides/B", "Guides/C"}}}),
-      box("Sequenced", {-3, 1, 28},
-          {{"type", "MovinBoxesStaticPos"}, {"speed", 2}, {"t", {"#w0", "#w1", "#w2"}}, {"sifira_don", true}}),
-      waypoint("0", {-3, 1, 28}),
-      waypoint("1", {3, 1, 28}),
-      waypoint("2", {3, 1, 31}),
-      {{"name", "Jumping"},
-       {"tag", "Death_10"},
-       {"position", {0, 0.5, 34}},
-       {"components",
-        {{{"type", "MeshFilter"}, {"mesh", "Box"}},
-         {{"type", "MeshCollider"}},
-         {{"type", "Rigidbody"}, {"constraints", 56}},
-         {{"type", "JumpinBoxes"}, {"height", 2}, {"speed", 8}},
-         {{"type", "SideBoost"}}}}},
-      {{"name", "Hanging"},
-       {"tag", "Death_10"},
-       {"position", {0, 4, 40}},
-       {"components",
-        {{{"type", "MeshFilter"}, {"mesh", "Box"}},
-         {{"type", "MeshCollider"}},
-         {{"type", "Rigidbody"}},
-         {{"type", "FixedJoint"}, {"connectedBody", "Rope/Segment"}}}}},
-  });
-  boxes[6]["id"] = "w0";
-  boxes[7]["id"] = "w1";
-  boxes[8]["id"] = "w2";
-  boxes[1]["id"] = "centre";
-  json rope = {{"name", "Rope"},
-               {"position", {0, 8, 40}},
-               {"children",
-                {{{"name", "Segment"},
-                  {"position", {0, -1.5, 0}},
-                  {"components",
-                   {{{"type", "Rigidbody"}},
-                    {{"type", "CapsuleCollider"}, {"radius", 0.2}, {"height", 3}},
-                    {{"type", "HingeJoint"}, {"anchor", {0, 1.5, 0}}, {"axis", {0, 0, 1}}},
-                    {{"type", "Rope"}, {"speed", 50}, {"box", "Boxes/Hanging"}}}}},
-                 {{"name", "Zone"},
-                  {"tag", "rope_box_trigger"},
-                  {"position", {0, -7.5, 0}},
-                  {"components",
-                   {{{"type", "CapsuleCollider"}, {"isTrigger", true}},
-                    {{"type", "rope_box_trigger"}, {"go", "Boxes/Hanging"}}}}}}}};
-  // Outside the box container, whose children all hold up the level's end, placed like it.
-  json guides = {{"name", "Guides"},
-                 {"children", {waypoint("A", {-3, 1, 22}), waypoint("B", {3, 1, 22}), waypoint("C", {0, 1, 25})}}};
-  return {{"objects", {{{"name", "Boxes"}, {"children", boxes}}, rope, guides}}};
-}
-
-void write(const std::filesystem::path& file, const json& document) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file) << document.dump(2);
-}
-
 // The obstacle faults of one scene file, read through the real content format.
 std::vector<std::string> faultsOf(const json& scene) {
   testing_support::TempFolder folder;
-  json tags = json::array({"Death_10"});
-  for (const char* each : contract::gameTags) tags.push_back(each);
-  write(folder / "build.json", {{"scenes", {"scenes/s.json"}}});
-  write(folder / "tags.json", {{"tags", tags}});
-  write(folder / "scenes/s.json", scene);
+  testing_support::writeObstacleContent(folder.path(), scene);
   std::vector<std::string> said;
   const AssetLibrary library(folder.path());
   for (const ContentFault& f :
@@ -145,7 +54,7 @@ void dropComponent(json& scene, const std::string& object, const std::string& ty
 }
 
 TEST(ObstacleCheckTest, EveryObstacleLaidOutAsTheLevelsNeedPasses) {
-  EXPECT_EQ(faultsOf(soundScene()), std::vector<std::string>{});
+  EXPECT_EQ(faultsOf(testing_support::obstacleScene()), std::vector<std::string>{});
 }
 
 TEST(ObstacleCheckTest, EachBrokenRuleIsOneLineNamingTheObjectAndTheRule) {
@@ -205,7 +114,7 @@ TEST(ObstacleCheckTest, EachBrokenRuleIsOneLineNamingTheObjectAndTheRule) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
-    json scene = soundScene();
+    json scene = testing_support::obstacleScene();
     c.breakIt(scene);
     const std::vector<std::string> faults = faultsOf(scene);
     EXPECT_NE(std::find(faults.begin(), faults.end(), c.fault), faults.end()) << ::testing::PrintToString(faults);
