@@ -6,6 +6,7 @@ list of parts, each a `Part` of what must be cleared (boxes, diamonds) and what 
 from its middle line, y up from a resting box's centre, z along the course as the world counts
 it (the muzzle stands at z 15.2 when a level starts).
 """
+import itertools
 from dataclasses import dataclass, field
 
 # The course runs along +z around x = 5: the shooter body stands at (5, 1.2, 14).
@@ -27,9 +28,19 @@ FREEZE_ROTATION = FREEZE_ROTATION_X | FREEZE_ROTATION_Y | FREEZE_ROTATION_Z
 
 @dataclass
 class Part:
-    """Some of a level: `boxes` go into the box container (what must be cleared), `apart` beside it."""
+    """Some of a level: `boxes` go into the box container (what must be cleared), `apart` beside it.
+
+    A layout may also be a function of the floor's end, for what hangs beyond it."""
     boxes: list = field(default_factory=list)
     apart: list = field(default_factory=list)
+
+
+# Ids for references inside a scene file; unique within the run, so within every file.
+_ids = itertools.count()
+
+
+def new_id(word):
+    return f"{word}_{next(_ids)}"
 
 
 # --- single objects --------------------------------------------------------------------------
@@ -38,6 +49,12 @@ def box(x, z, damage, y=0.0, extra=()):
     # Each damage class has a crate of its own colour with its number on it (scripts/make-textures).
     return {"template": "Prefabs/Box", "name": "Box", "tag": f"Death_{damage}", "position": [x, y, z],
             "components": [{"type": "MeshRenderer", "texture": f"crate_{damage}.png"}, *extra]}
+
+
+def fire_ball(x, z):
+    """A heavy rolling barrel tagged "fire": the only thing that stops a sweeping, running or jumping
+    box. It stands in the line of fire, so a shot rolls it on along its heading."""
+    return {"template": "Prefabs/FireBall", "name": "Fire Ball", "position": [x, 0.1, z]}
 
 
 def diamond(x, z, y=0.0):
@@ -100,6 +117,125 @@ def blocks(*places):
     return Part([], [block(x, z) for x, z in places])
 
 
+# --- obstacles -------------------------------------------------------------------------------
+#
+# Guides (circle centres, waypoints) stand in the level's "Obstacles", which is placed exactly like
+# its "Boxes": every child of "Boxes" must go before the level ends.
+
+# A box that rides on a path until something tagged touches it, then falls: kinematic until then,
+# its hull solid so that a bullet's touch is a contact.
+RIDING = [{"type": "Rigidbody", "isKinematic": True, "useGravity": False, "constraints": FREEZE_ROTATION},
+          {"type": "BoxCollider", "enabled": False}, {"type": "MeshCollider"}]
+# A box whose height or course position the code holds: a dynamic body that stays upright.
+UPRIGHT = [{"type": "Rigidbody", "constraints": FREEZE_ROTATION}]
+RIDING_HEIGHT = 0.3  # off the floor, so a riding box scrapes nothing on its way
+
+
+def guide(position, trigger=True, name="Guide"):
+    o = {"name": name, "id": new_id("guide"), "tag": "unbox", "position": list(position), "scale": [0.3, 0.3, 0.3]}
+    if trigger:
+        o["components"] = [{"type": "BoxCollider", "isTrigger": True}]
+    return o
+
+
+def circling(cx, cz, radius, damage, degrees_per_second=-65, upright_circle=False):
+    """A box circling a centre: flat over the floor, or (upright_circle) up and down across the course,
+    in and out of the line of fire."""
+    centre = guide((cx, RIDING_HEIGHT + (1.2 if upright_circle else 0), cz), trigger=False, name="Centre")
+    turn = {"type": "MovinBoxesCircle", "center": "#" + centre["id"], "degreesPerSecond": degrees_per_second,
+            "rotateForward": upright_circle, "rotateUp": not upright_circle}
+    start = [cx + radius, centre["position"][1], cz]
+    return Part([box(start[0], start[2], damage, y=start[1], extra=RIDING + [turn])], [centre])
+
+
+def wandering(waypoints, speed, damage):
+    """A box running between waypoints picked at random, never the one it has just reached."""
+    guides = [guide((x, RIDING_HEIGHT, z), name=chr(ord("A") + i)) for i, (x, z) in enumerate(waypoints)]
+    x, z = waypoints[0]
+    run = {"type": "MovinBoxesRandom", "speed": speed, "t": ["#" + g["id"] for g in guides]}
+    return Part([box(x, z + 0.6, damage, y=RIDING_HEIGHT, extra=RIDING + [run])], [
+        {"name": "Waypoints", "children": guides}])
+
+
+def sequenced(waypoints, speed, damage, back_and_forth=False):
+    """A box running through waypoints in their order, round and round or back and forth."""
+    guides = [guide((x, RIDING_HEIGHT, z), name=str(i)) for i, (x, z) in enumerate(waypoints)]
+    x, z = waypoints[-1]
+    run = {"type": "MovinBoxesStaticPos", "speed": speed, "t": ["#" + g["id"] for g in guides],
+           "sifira_don": back_and_forth}
+    return Part([box(x, z, damage, y=RIDING_HEIGHT, extra=RIDING + [run])], [{"name": "Waypoints", "children": guides}])
+
+
+def sweeping(z, left, right, speed, damage, balls=()):
+    """A box sweeping across the course that shots only shove; a fire ball stops it. It stands apart
+    from the boxes to clear: left sweeping, it costs its damage when the shooter comes."""
+    sweep = {"type": "MovinBoxesLeftToRight", "left_x": left, "right_x": right, "startin_x": left, "speed": speed}
+    mover = box(left, z, damage, extra=UPRIGHT + [sweep])
+    return Part([], [mover] + [fire_ball(x, bz) for x, bz in balls])
+
+
+def running(x, near_z, far_z, speed, damage, balls=()):
+    """A box running to and fro along the course; a fire ball stops it."""
+    run = {"type": "MovinBoxesUpToDown", "down_z": near_z, "up_z": far_z, "startin_z": far_z, "speed": -speed}
+    mover = box(x, far_z, damage, extra=UPRIGHT + [run])
+    return Part([], [mover] + [fire_ball(bx, bz) for bx, bz in balls])
+
+
+def jumping(x, z, damage, height=2.0, speed=7.0, balls=()):
+    """A box that keeps leaping out of the line of fire once it has landed; a fire ball grounds it."""
+    jump = {"type": "JumpinBoxes", "height": height, "speed": speed}
+    return Part([box(x, z, damage, y=0.5, extra=UPRIGHT + [jump])], [fire_ball(bx, bz) for bx, bz in balls])
+
+
+ROPE_TOP = 5.4       # where a rope hangs from, over a box's centre at rest
+SEGMENT_LENGTH = 1.2
+ROPE_SEGMENTS = 4
+# What a rope's joints hold until a fire ball weakens a segment; a finite number, so that a scene
+# written out and read back keeps it.
+JOINT_LIMIT = 10000.0
+
+
+def rope_segment(index, y, above, box_id, push):
+    hinge = {"type": "HingeJoint", "anchor": [0, SEGMENT_LENGTH / 2, 0], "axis": [1, 0, 0],
+             "breakForce": JOINT_LIMIT, "breakTorque": JOINT_LIMIT}
+    if above:
+        hinge["connectedBody"] = "#" + above
+    return {"name": f"Segment {index}", "id": new_id("segment"), "position": [0, y, 0], "components": [
+        {"type": "Rigidbody", "mass": 0.3},
+        {"type": "CapsuleCollider", "radius": 0.15, "height": SEGMENT_LENGTH},
+        hinge,
+        {"type": "Rope", "speed": push, "box": "#" + box_id}],
+        "children": [decor("Cord", "Cylinder", (0, 0, 0), (0.16, SEGMENT_LENGTH, 0.16), (0.45, 0.32, 0.2, 1))]}
+
+
+def hanging(x, damage, beyond=1.2, push=120.0):
+    """A box hanging over the drop beyond the floor's end from a rope that crosses the line of fire:
+    a shot through the rope lets it fall into the catch zone. Boxes of its damage knocked off the
+    floor's end beside it throw it up on its rope."""
+    return lambda end: hanging_beyond(x, end + beyond, damage, end, push)
+
+
+def hanging_beyond(x, z, damage, floor_end, push):
+    box_id = new_id("hanging")
+    segments, above = [], None
+    for i in range(ROPE_SEGMENTS):
+        y = -SEGMENT_LENGTH * (i + 0.5)
+        segment = rope_segment(i, y, above, box_id, push if x <= 0 else -push)
+        segments.append(segment)
+        above = segment["id"]
+    bottom = -SEGMENT_LENGTH * ROPE_SEGMENTS - 0.5
+    hung = box(x, z, damage, y=ROPE_TOP + bottom, extra=[
+        {"type": "FixedJoint", "connectedBody": "#" + above, "breakForce": JOINT_LIMIT, "breakTorque": JOINT_LIMIT},
+        {"type": "SideBoost"}])
+    hung["id"] = box_id
+    zone = {"name": "Throw Zone", "tag": "rope_box_trigger", "position": [-x, -ROPE_TOP, floor_end - z - 0.6],
+            "components": [{"type": "CapsuleCollider", "isTrigger": True, "radius": 0.7, "height": 10, "direction": 0},
+                           {"type": "rope_box_trigger", "go": "#" + box_id}]}
+    beam = decor("Beam", "Box", (-x, 0.15, 0), (FLOOR_WIDTH, 0.3, 0.3), (0.35, 0.37, 0.42, 1))
+    rope = {"name": "Rope", "position": [x, ROPE_TOP, z], "children": segments + [zone, beam]}
+    return Part([hung], [rope])
+
+
 # --- levels ----------------------------------------------------------------------------------
 
 def numbered(objects, word):
@@ -110,6 +246,10 @@ def numbered(objects, word):
 
 def farthest_z(objects):
     return max((o["position"][2] for o in objects if "position" in o), default=0.0)
+
+
+def floor_end(standing):
+    return farthest_z(standing) + FLOOR_MARGIN
 
 
 def floor(end_z, theme):
@@ -131,13 +271,16 @@ def floor(end_z, theme):
 
 def level(n, theme, *parts):
     """Child 0 holds what must be cleared, child 1 what stands apart, child 2 the level's floor."""
+    standing = [p for p in parts if isinstance(p, Part)]
+    end = floor_end([o for p in standing for o in p.boxes + p.apart])
+    parts = standing + [p(end) for p in parts if not isinstance(p, Part)]
     boxes = numbered([o for p in parts for o in p.boxes], "Box")
     apart = [o for p in parts for o in p.apart]
     course_origin = [COURSE_X, BOX_CENTRE, 0]
     o = {"name": str(n), "children": [
         {"name": "Boxes", "position": course_origin, "children": boxes},
         {"name": "Obstacles", "position": course_origin, "children": apart},
-        floor(farthest_z(boxes + apart) + FLOOR_MARGIN, theme),
+        floor(end, theme),
     ]}
     if n == 0:
         o["tag"] = "activelevel"
@@ -215,54 +358,65 @@ def stage0(t):
     return [
         level(0, t, wall(26, 3, 1, [10, 0, 10]), diamonds((2.5, 30)), blocks((-4, 34))),
         level(1, t, wall(25, 3, 1, [10, 15, 0]), wall(28, 2, 1, [0, 10]), diamonds((-2.5, 31))),
-        level(2, t, wall(24, 3, 2, [10, 0, 15]), diamonds((0, 30))),
-        level(3, t, tower(-1.5, 26, 3, [10, 15, 0]), tower(1.5, 26, 3, [0, 10, 15]), wall(31, 2, 1, [10, 15]),
-              diamonds((0, 28.5))),
-        level(4, t, pyramid(27, 3, [15, 10, 0, 10, 15, 10]), wall(32, 3, 1, [10, 0, 10]), diamonds((-3, 30))),
-        level(5, t, on_blocks(25, [-1.5, 0, 1.5], [15, 10, 15]), behind_blocks(29, [-1.5, 0, 1.5], [10, 15, 10]),
-              wall(33, 4, 1, [15, 0, 10, 15]), diamonds((2.5, 27))),
-        level(6, t, pyramid(25, 3, [10, 15, 15, 10, 15, 10]), on_blocks(30, [-2, 2], [15, 15]),
-              wall(33, 3, 1, [10, 0, 10]), diamonds((0, 30))),
-        level(7, t, wall(24, 4, 1, [15, 10, 15, 0]), tower(0, 28, 3, [15, 15, 10]),
-              behind_blocks(31, [-2, 0, 2], [15, 10, 15]), on_blocks(35, [-1, 1], [15, 15]), diamonds((2.5, 28))),
+        level(2, t, wall(25, 2, 1, [10, 0], spacing=3.2), jumping(-1.6, 30, 10, balls=[(-1.6, 27.5)]),
+              jumping(1.6, 30, 10, balls=[(1.6, 27.5)]), diamonds((0, 29))),
+        level(3, t, tower(-1.5, 26, 3, [10, 15, 0]), tower(1.5, 26, 3, [0, 10, 15]), circling(0, 31, 1.6, 10),
+              hanging(0, 15)),
+        level(4, t, pyramid(28, 3, [15, 10, 0, 10, 15, 10]), sweeping(25, -3, 3, 2, 15, balls=[(0, 21.5)]),
+              wandering([(-2.5, 32), (2.5, 32), (0, 34)], 1.5, 10)),
+        level(5, t, on_blocks(25, [-2, 2], [15, 10]), running(0, 27, 31, 2, 15, balls=[(0, 23)]),
+              sequenced([(-2.5, 33), (2.5, 33), (2.5, 35), (-2.5, 35)], 1.5, 10), diamonds((2.5, 29))),
+        level(6, t, pyramid(25, 3, [10, 15, 15, 10, 15, 10]), circling(0, 31, 2, 15, upright_circle=True),
+              jumping(2.5, 30, 15, balls=[(2.5, 27.5)]), hanging(-1, 15)),
+        level(7, t, wall(24, 4, 1, [15, 10, 15, 0]), sweeping(27, -3, 3, 2, 15, balls=[(-1, 21.5)]),
+              running(2.5, 29, 33, 2, 15, balls=[(2.5, 23)]), wandering([(-2.5, 31), (0, 35), (-2.5, 35)], 1.5, 15),
+              sequenced([(1, 36), (3, 36), (3, 38)], 1.5, 15, back_and_forth=True)),
     ]
 
 
 def stage1(t):
     return [
         level(0, t, wall(24, 4, 2, [15, 25, 0, 20]), diamonds((3, 30)), blocks((-3.5, 30))),
-        level(1, t, pyramid(25, 4, [20, 15, 25, 0, 15, 20, 25, 20, 15, 25]), diamonds((-3, 30))),
-        level(2, t, tower(-2, 25, 3, [20, 25, 15]), tower(0, 27, 4, [15, 20, 25, 20]), tower(2, 25, 3, [25, 15, 20]),
-              wall(31, 2, 1, [20, 25]), diamonds((0, 33))),
-        level(3, t, behind_blocks(23, [-1.5, 0, 1.5], [25, 20, 25]), wall(28, 4, 2, [20, 0, 25, 15]),
-              on_blocks(33, [-1, 1], [25, 25]), diamonds((2.5, 31))),
-        level(4, t, on_blocks(23, [-2, 0, 2], [25, 20, 25]), pyramid(28, 4, [20, 25, 15, 20, 25, 20, 25, 15, 20, 25]),
-              wall(33, 1, 1, [25])),
-        level(5, t, wall(23, 5, 1, [20, 25, 35, 25, 20]), tower(-1.5, 27, 3, [25, 20, 35]),
-              tower(1.5, 27, 3, [35, 20, 25]), wall(31, 4, 1, [25, 20, 25, 35]), diamonds((0, 29))),
-        level(6, t, pyramid(24, 4, [25, 20, 35, 20, 25, 20, 35, 25, 20, 35]), behind_blocks(29, [-2, 0, 2], [35, 25, 35]),
-              on_blocks(33, [-1.5, 1.5], [35, 25]), wall(36, 2, 1, [25, 35]), diamonds((3, 27))),
-        level(7, t, wall(23, 4, 2, [25, 35, 20, 35]), on_blocks(28, [-2.5, 2.5], [35, 35]),
-              tower(0, 30, 3, [35, 25, 20]), wall(34, 4, 1, [25, 35, 25, 35])),
+        level(1, t, pyramid(25, 4, [20, 15, 25, 0, 15, 20, 25, 20, 15, 25]), jumping(-2.5, 30, 20, balls=[(-2.5, 22)]),
+              jumping(2.5, 30, 20, balls=[(2.5, 22)])),
+        level(2, t, tower(-2, 25, 3, [20, 25, 15]), tower(2, 25, 3, [25, 15, 20]), circling(0, 29, 1.8, 20),
+              hanging(-1.2, 25), diamonds((0, 25))),
+        level(3, t, behind_blocks(23, [-1.5, 1.5], [25, 20]), sweeping(26, -3, 3, 2, 25, balls=[(0, 21)]),
+              wandering([(-2.5, 30), (2.5, 30), (0, 33)], 2, 20), wall(32, 3, 1, [20, 0, 25])),
+        level(4, t, on_blocks(23, [-2, 0, 2], [25, 20, 25]), running(-2, 26, 31, 2, 25, balls=[(-2, 22)]),
+              sequenced([(1, 30), (3, 30), (3, 33), (1, 33)], 2, 25), pyramid(34, 3, [20, 25, 15, 20, 25, 20])),
+        level(5, t, wall(23, 5, 1, [20, 25, 35, 25, 20]), circling(0, 30, 2.2, 25, degrees_per_second=-80,
+                                                                   upright_circle=True),
+              hanging(1.2, 35), sweeping(27, -3, 3, 3, 25, balls=[(-1.5, 25.5)]), tower(-2, 32, 3, [25, 20, 35])),
+        level(6, t, pyramid(24, 4, [25, 20, 35, 20, 25, 20, 35, 25, 20, 35]), jumping(-2.5, 30, 25, balls=[(-2.5, 28)]),
+              running(2.5, 28, 33, 3, 35, balls=[(2.5, 22)]), wandering([(-1, 34), (2, 34), (0.5, 36)], 2, 25)),
+        level(7, t, wall(23, 4, 2, [25, 35, 20, 35]), sequenced([(-2.5, 29), (2.5, 29), (2.5, 32), (-2.5, 32)], 2.5, 35,
+                                                             back_and_forth=True),
+              on_blocks(34, [-2.5, 2.5], [35, 35]), hanging(0, 35), tower(0, 35, 3, [35, 25, 20])),
     ]
 
 
 def stage2(t):
     return [
         level(0, t, wall(22, 4, 2, [25, 35, 20, 25]), diamonds((0, 28)), blocks((-3, 27), (3, 27))),
-        level(1, t, pyramid(23, 4, [35, 25, 20, 35, 25, 35, 20, 25, 35, 25]), wall(28, 3, 1, [25, 35, 25])),
+        level(1, t, pyramid(23, 4, [35, 25, 20, 35, 25, 35, 20, 25, 35, 25]), wall(28, 3, 1, [25, 35, 25]),
+              jumping(-2.5, 31, 35, balls=[(-2.5, 26)]), jumping(2.5, 31, 35, balls=[(2.5, 26)])),
         level(2, t, tower(-2, 23, 4, [35, 25, 20, 35]), tower(2, 23, 4, [25, 35, 35, 20]),
-              wall(27, 3, 2, [25, 20, 35]), diamonds((0, 31))),
-        level(3, t, behind_blocks(21, [-1.5, 0, 1.5], [35, 25, 35]), pyramid(26, 4, [35, 25, 50, 25, 35, 25, 35, 50, 25, 35]),
-              wall(31, 2, 1, [35, 25])),
-        level(4, t, on_blocks(22, [-1.5, 1.5], [35, 35]), wall(25, 5, 2, [35, 25, 50, 25, 35]),
-              tower(0, 30, 3, [35, 50, 25]), wall(33, 2, 1, [25, 35]), diamonds((-3, 30))),
-        level(5, t, wall(22, 4, 1, [35, 50, 25, 35]), tower(-2, 25, 4, [50, 35, 25, 35]),
-              tower(2, 25, 4, [35, 25, 50, 35]), behind_blocks(28, [-1, 1], [50, 35]), wall(32, 3, 1, [35, 25, 35])),
-        level(6, t, pyramid(23, 4, [35, 50, 25, 35, 50, 35, 25, 50, 35, 25]),
-              on_blocks(28, [-2.5, 2.5], [50, 50]), wall(32, 3, 1, [35, 25, 35]), diamonds((0, 35))),
-        level(7, t, wall(21, 4, 2, [50, 35, 50, 35]), tower(0, 24, 4, [50, 35, 25, 50]),
-              behind_blocks(28, [-2, 2], [50, 50]), pyramid(31, 3, [35, 50, 35, 50, 35, 50]), wall(35, 4, 1, [35, 50, 35, 50])),
+              circling(0, 28, 2, 35, degrees_per_second=-90), hanging(-1, 35), diamonds((0, 31))),
+        level(3, t, behind_blocks(21, [-1.5, 1.5], [35, 25]), sweeping(25, -3, 3, 3, 35, balls=[(0, 20)]),
+              wandering([(-2.5, 29), (2.5, 29), (0, 32)], 2.5, 35), pyramid(33, 3, [35, 50, 25, 35, 25, 50])),
+        level(4, t, on_blocks(22, [-1.5, 1.5], [35, 35]), running(0, 25, 30, 3, 35, balls=[(0, 20)]),
+              sequenced([(-2.5, 31), (2.5, 31), (2.5, 34)], 2.5, 35, back_and_forth=True),
+              wall(35, 4, 1, [35, 25, 50, 25])),
+        level(5, t, wall(22, 4, 1, [35, 50, 25, 35]), circling(0, 28, 2.2, 35, degrees_per_second=-100,
+                                                                upright_circle=True),
+              sweeping(25.5, -3, 3, 3, 50, balls=[(1, 19.5)]), hanging(1.5, 50), tower(-2, 32, 4, [50, 35, 25, 35])),
+        level(6, t, pyramid(23, 4, [35, 50, 25, 35, 50, 35, 25, 50, 35, 25]), jumping(-2.5, 30, 50, balls=[(-2.5, 27)]),
+              running(2.5, 28, 33, 3, 50, balls=[(2.5, 21)]), wandering([(-1, 34), (2, 34), (0.5, 36)], 2.5, 35),
+              diamonds((0, 35))),
+        level(7, t, wall(21, 4, 2, [50, 35, 50, 35]), sequenced([(-2.5, 27), (2.5, 27), (2.5, 30), (-2.5, 30)], 3, 50),
+              circling(0, 33, 1.8, 50, degrees_per_second=-110), hanging(-1.5, 50), hanging(1.5, 35),
+              pyramid(33, 3, [35, 50, 35, 50, 35, 50])),
     ]
 
 

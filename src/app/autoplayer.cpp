@@ -1,17 +1,12 @@
 #include "app/autoplayer.h"
 
-#include <cmath>
-#include <limits>
-
 #include "core/game_manager.h"
 #include "core/scene_contract.h"
 #include "core/scene_helpers.h"
 #include "core/tab_to_start.h"
 #include "flow/before_start_level_screen_controller.h"
 #include "platform/engine/engine.h"
-#include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/screen_rect.h"
 #include "platform/ui/text.h"
 
 namespace topple::app {
@@ -28,30 +23,6 @@ SceneObject* levelLabel() { return manager() ? manager()->level_text.get() : nul
 SceneObject* coinLabel() { return manager() ? manager()->coin_text.get() : nullptr; }
 
 int parseInt(std::string_view text) { return readDecimal(text).value_or(0); }
-
-// Shots fly level at the muzzle's height, half a unit thick; a box stacked higher waits until
-// what holds it up is gone, and one that is falling off or too close is left alone.
-bool inLineOfFire(glm::vec3 box, glm::vec3 muzzle) {
-  return box.z >= muzzle.z + 1.0f && std::abs(box.y - muzzle.y) < 0.75f;
-}
-
-bool onScreen(glm::vec3 point) {
-  return point.z > 0.0f && point.x >= 0.0f && point.x < ui::virtualScreenWidth && point.y >= 0.0f &&
-         point.y < ui::virtualScreenHeight;
-}
-
-// A touch whose ray runs parallel to `heading` over the ground, as a player learns that shots
-// leave the muzzle parallel to the touch's ray: the highest such touch on the screen (the
-// fastest shot), found by tilting the ray down from the level until it falls on the screen.
-std::optional<glm::vec2> touchFor(const render::Camera& camera, glm::vec3 heading) {
-  const glm::vec3 eye = camera.object().position();
-  const glm::vec2 ground = glm::normalize(glm::vec2(heading.x, heading.z));
-  for (float down = 0.0f; down < 3.0f; down += 0.05f) {
-    const glm::vec3 seen = camera.worldToScreenPoint(eye + glm::vec3(ground.x, -down, ground.y));
-    if (onScreen(seen)) return glm::vec2(seen);
-  }
-  return std::nullopt;
-}
 
 std::string textOf(SceneObject* object) {
   auto* text = object ? object->getComponent<ui::Text>() : nullptr;
@@ -151,30 +122,12 @@ std::optional<glm::vec2> Autoplayer::afterCrash() {
 
 std::optional<glm::vec2> Autoplayer::inPlay(std::int64_t frame) {
   if (run_) run_->played = true;
-  if (!run_ || frame - lastShotFrame_ < framesBetweenShots) return std::nullopt;
-  SceneObject* boxes = contract::activeLevelBoxes(*engine_);
-  SceneObject* muzzle = engine_->findWithTag(contract::tag::muzzle);
-  auto* camera = render::Camera::main(*engine_);
-  if (boxes == nullptr || muzzle == nullptr || camera == nullptr) return std::nullopt;
-
-  // The nearest box in the line of fire ahead of the shooter: the one that would hurt first.
-  std::optional<glm::vec2> target;
-  float nearest = std::numeric_limits<float>::max();
-  const glm::vec3 from = muzzle->position();
-  for (SceneObject* box : boxes->children()) {
-    const glm::vec3 p = box->position();
-    if (!inLineOfFire(p, from)) continue;
-    const float distance = glm::distance(from, p);
-    if (distance >= nearest) continue;
-    if (auto spot = touchFor(*camera, p - from)) {
-      nearest = distance;
-      target = spot;
-    }
-  }
-  if (!target) return std::nullopt;
+  // It watches every frame, to see how the boxes move, and shoots every so often.
+  const auto shot = aim_.nextShot(*engine_, frame);
+  if (!run_ || !shot || frame - lastShotFrame_ < framesBetweenShots) return std::nullopt;
   lastShotFrame_ = frame;
   ++run_->shots;
-  return target;
+  return shot;
 }
 
 void Autoplayer::finishLevel(std::int64_t frame) {
