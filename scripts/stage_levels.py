@@ -122,9 +122,10 @@ def blocks(*places):
 # Guides (circle centres, waypoints) stand in the level's "Obstacles", which is placed exactly like
 # its "Boxes": every child of "Boxes" must go before the level ends.
 
-# A box that rides on a path until something tagged touches it, then falls: kinematic until then,
-# its hull solid so that a bullet's touch is a contact.
-RIDING = [{"type": "Rigidbody", "isKinematic": True, "useGravity": False, "constraints": FREEZE_ROTATION},
+# A box that rides on a path until something tagged touches it, then falls. It rides as a dynamic
+# body without gravity, its hull solid: a kinematic one would pass through the shooter and the
+# control line, which are kinematic too, and a box left behind that way would hold up the level.
+RIDING = [{"type": "Rigidbody", "useGravity": False, "constraints": FREEZE_ROTATION},
           {"type": "BoxCollider", "enabled": False}, {"type": "MeshCollider"}]
 # A box whose height or course position the code holds: a dynamic body that stays upright.
 UPRIGHT = [{"type": "Rigidbody", "constraints": FREEZE_ROTATION}]
@@ -138,13 +139,28 @@ def guide(position, trigger=True, name="Guide"):
     return o
 
 
-def circling(cx, cz, radius, damage, degrees_per_second=-65, upright_circle=False):
-    """A box circling a centre: flat over the floor, or (upright_circle) up and down across the course,
-    in and out of the line of fire."""
-    centre = guide((cx, RIDING_HEIGHT + (1.2 if upright_circle else 0), cz), trigger=False, name="Centre")
+# An upright circle turns about the middle of the line of fire and keeps the box in it, so that
+# shots meet it wherever it is.
+UPRIGHT_CIRCLE_CENTRE = 0.7
+UPRIGHT_CIRCLE_RADIUS = 0.6
+
+
+def circling(cx, cz, radius, damage, degrees_per_second=-65):
+    """A box circling a centre flat over the floor."""
+    return circle_part((cx, RIDING_HEIGHT, cz), radius, damage, degrees_per_second, False)
+
+
+def wobbling(cx, cz, damage, degrees_per_second=-120):
+    """A box turning on a small upright circle across the course, up and down in the line of fire."""
+    return circle_part((cx, UPRIGHT_CIRCLE_CENTRE, cz), UPRIGHT_CIRCLE_RADIUS, damage, degrees_per_second, True)
+
+
+def circle_part(centre_at, radius, damage, degrees_per_second, upright_circle):
+    cx, cy, cz = centre_at
+    centre = guide(centre_at, trigger=False, name="Centre")
     turn = {"type": "MovinBoxesCircle", "center": "#" + centre["id"], "degreesPerSecond": degrees_per_second,
             "rotateForward": upright_circle, "rotateUp": not upright_circle}
-    start = [cx + radius, centre["position"][1], cz]
+    start = [cx + radius, cy, cz]
     return Part([box(start[0], start[2], damage, y=start[1], extra=RIDING + [turn])], [centre])
 
 
@@ -182,12 +198,16 @@ def running(x, near_z, far_z, speed, damage, balls=()):
 
 
 def jumping(x, z, damage, height=2.0, speed=7.0, balls=()):
-    """A box that keeps leaping out of the line of fire once it has landed; a fire ball grounds it."""
+    """A box that keeps leaping out of the line of fire once it has landed; a fire ball grounds it.
+    It stands apart from the boxes to clear: shoved off the floor it would hover at its height
+    for good, and left leaping it strikes the shooter as it comes."""
     jump = {"type": "JumpinBoxes", "height": height, "speed": speed}
-    return Part([box(x, z, damage, y=0.5, extra=UPRIGHT + [jump])], [fire_ball(bx, bz) for bx, bz in balls])
+    return Part([], [box(x, z, damage, y=0.5, extra=UPRIGHT + [jump])] + [fire_ball(bx, bz) for bx, bz in balls])
 
 
-ROPE_TOP = 5.4       # where a rope hangs from, over a box's centre at rest
+# A rope hangs from this height over a resting box's centre; the box at its end hangs below the
+# floor's level, under the line of fire, so that a shot meets the rope and not the box.
+ROPE_TOP = 5.0
 SEGMENT_LENGTH = 1.2
 ROPE_SEGMENTS = 4
 # What a rope's joints hold until a fire ball weakens a segment; a finite number, so that a scene
@@ -210,7 +230,8 @@ def rope_segment(index, y, above, box_id, push):
 
 def hanging(x, damage, beyond=1.2, push=120.0):
     """A box hanging over the drop beyond the floor's end from a rope that crosses the line of fire:
-    a shot through the rope lets it fall into the catch zone. Boxes of its damage knocked off the
+    a shot through the rope lets it fall into the catch zone, and left hanging it strikes the
+    shooter as it passes. Boxes of its damage knocked off the
     floor's end beside it throw it up on its rope."""
     return lambda end: hanging_beyond(x, end + beyond, damage, end, push)
 
@@ -357,66 +378,80 @@ THEMES = {
 def stage0(t):
     return [
         level(0, t, wall(26, 3, 1, [10, 0, 10]), diamonds((2.5, 30)), blocks((-4, 34))),
-        level(1, t, wall(25, 3, 1, [10, 15, 0]), wall(28, 2, 1, [0, 10]), diamonds((-2.5, 31))),
+        level(1, t, wall(25, 3, 1, [10, 15, 0]), wall(29, 3, 1, [0, 10, 10]), diamonds((-2.5, 32))),
         level(2, t, wall(25, 2, 1, [10, 0], spacing=3.2), jumping(-1.6, 30, 10, balls=[(-1.6, 27.5)]),
-              jumping(1.6, 30, 10, balls=[(1.6, 27.5)]), diamonds((0, 29))),
+              jumping(1.6, 30, 10, balls=[(1.6, 27.5)]), wall(34, 4, 1, [10, 0, 15, 10]), diamonds((0, 29))),
         level(3, t, tower(-1.5, 26, 3, [10, 15, 0]), tower(1.5, 26, 3, [0, 10, 15]), circling(0, 31, 1.6, 10),
-              hanging(0, 15)),
-        level(4, t, pyramid(28, 3, [15, 10, 0, 10, 15, 10]), sweeping(25, -3, 3, 2, 15, balls=[(0, 21.5)]),
-              wandering([(-2.5, 32), (2.5, 32), (0, 34)], 1.5, 10)),
+              wall(36, 3, 1, [15, 10, 0]), hanging(0, 15)),
+        level(4, t, sweeping(25, -3, 3, 2, 15, balls=[(0, 21.5)]), pyramid(28, 3, [15, 10, 0, 10, 15, 10]),
+              wandering([(-2.5, 33), (2.5, 33), (0, 35)], 1.5, 10), wall(38, 4, 1, [10, 15, 0, 10])),
         level(5, t, on_blocks(25, [-2, 2], [15, 10]), running(0, 27, 31, 2, 15, balls=[(0, 23)]),
-              sequenced([(-2.5, 33), (2.5, 33), (2.5, 35), (-2.5, 35)], 1.5, 10), diamonds((2.5, 29))),
-        level(6, t, pyramid(25, 3, [10, 15, 15, 10, 15, 10]), circling(0, 31, 2, 15, upright_circle=True),
-              jumping(2.5, 30, 15, balls=[(2.5, 27.5)]), hanging(-1, 15)),
+              wall(29, 4, 1, [10, 15, 10, 0]), sequenced([(-2.5, 34), (2.5, 34), (2.5, 36), (-2.5, 36)], 1.5, 10),
+              pyramid(40, 3, [15, 10, 15, 10, 0, 15]), diamonds((2.5, 31))),
+        level(6, t, pyramid(25, 3, [10, 15, 15, 10, 15, 10]), wobbling(0, 31, 15),
+              jumping(2.5, 30, 15, balls=[(2.5, 27.5)]), wall(35, 4, 2, [15, 10, 0, 15]), tower(0, 41, 3, [15, 10, 15]),
+              hanging(-1, 15)),
         level(7, t, wall(24, 4, 1, [15, 10, 15, 0]), sweeping(27, -3, 3, 2, 15, balls=[(-1, 21.5)]),
               running(2.5, 29, 33, 2, 15, balls=[(2.5, 23)]), wandering([(-2.5, 31), (0, 35), (-2.5, 35)], 1.5, 15),
-              sequenced([(1, 36), (3, 36), (3, 38)], 1.5, 15, back_and_forth=True)),
+              sequenced([(1, 37), (3, 37), (3, 39)], 1.5, 15, back_and_forth=True), pyramid(42, 4, [15, 10, 15, 0]),
+              diamonds((0, 33))),
     ]
 
 
 def stage1(t):
     return [
-        level(0, t, wall(24, 4, 2, [15, 25, 0, 20]), diamonds((3, 30)), blocks((-3.5, 30))),
+        level(0, t, wall(24, 4, 2, [15, 25, 0, 20]), wall(31, 4, 1, [20, 15, 25, 20]), diamonds((3, 30))),
         level(1, t, pyramid(25, 4, [20, 15, 25, 0, 15, 20, 25, 20, 15, 25]), jumping(-2.5, 30, 20, balls=[(-2.5, 22)]),
-              jumping(2.5, 30, 20, balls=[(2.5, 22)])),
+              jumping(2.5, 30, 20, balls=[(2.5, 22)]), wall(35, 3, 1, [20, 25, 15])),
         level(2, t, tower(-2, 25, 3, [20, 25, 15]), tower(2, 25, 3, [25, 15, 20]), circling(0, 29, 1.8, 20),
-              hanging(-1.2, 25), diamonds((0, 25))),
+              wall(33, 4, 2, [25, 20, 15, 25]), hanging(-1.2, 25), diamonds((0, 25))),
         level(3, t, behind_blocks(23, [-1.5, 1.5], [25, 20]), sweeping(26, -3, 3, 2, 25, balls=[(0, 21)]),
-              wandering([(-2.5, 30), (2.5, 30), (0, 33)], 2, 20), wall(32, 3, 1, [20, 0, 25])),
+              wandering([(-2.5, 30), (2.5, 30), (0, 33)], 2, 20), wall(32, 3, 1, [20, 0, 25]),
+              pyramid(37, 4, [25, 20, 25, 15, 20, 25, 20, 15, 25, 20])),
         level(4, t, on_blocks(23, [-2, 0, 2], [25, 20, 25]), running(-2, 26, 31, 2, 25, balls=[(-2, 22)]),
-              sequenced([(1, 30), (3, 30), (3, 33), (1, 33)], 2, 25), pyramid(34, 3, [20, 25, 15, 20, 25, 20])),
-        level(5, t, wall(23, 5, 1, [20, 25, 35, 25, 20]), circling(0, 30, 2.2, 25, degrees_per_second=-80,
-                                                                   upright_circle=True),
-              hanging(1.2, 35), sweeping(27, -3, 3, 3, 25, balls=[(-1.5, 25.5)]), tower(-2, 32, 3, [25, 20, 35])),
+              sequenced([(1, 30), (3, 30), (3, 33), (1, 33)], 2, 25), pyramid(34, 3, [20, 25, 15, 20, 25, 20]),
+              wall(39, 5, 2, [25, 20, 35, 20, 25])),
+        level(5, t, wall(23, 5, 1, [20, 25, 35, 25, 20]), wobbling(0, 30, 25, degrees_per_second=-150),
+              sweeping(27, -3, 3, 3, 25, balls=[(-1.5, 25.5)]), tower(-2, 32, 3, [25, 20, 35]),
+              tower(2, 32, 3, [35, 20, 25]), wall(37, 5, 2, [25, 35, 20, 35, 25]), hanging(1.2, 35)),
         level(6, t, pyramid(24, 4, [25, 20, 35, 20, 25, 20, 35, 25, 20, 35]), jumping(-2.5, 30, 25, balls=[(-2.5, 28)]),
-              running(2.5, 28, 33, 3, 35, balls=[(2.5, 22)]), wandering([(-1, 34), (2, 34), (0.5, 36)], 2, 25)),
+              running(2.5, 28, 33, 3, 35, balls=[(2.5, 22)]), wandering([(-1, 34), (2, 34), (0.5, 36)], 2, 25),
+              pyramid(39, 4, [35, 25, 20, 35, 25, 35, 20, 25, 35, 25]), diamonds((3, 27))),
         level(7, t, wall(23, 4, 2, [25, 35, 20, 35]), sequenced([(-2.5, 29), (2.5, 29), (2.5, 32), (-2.5, 32)], 2.5, 35,
                                                              back_and_forth=True),
-              on_blocks(34, [-2.5, 2.5], [35, 35]), hanging(0, 35), tower(0, 35, 3, [35, 25, 20])),
+              on_blocks(34, [-2.5, 2.5], [35, 35]), tower(0, 35, 3, [35, 25, 20]), wall(38, 5, 2, [35, 25, 35, 25, 35]),
+              pyramid(43, 3, [35, 25, 35, 25, 35, 25]), hanging(0, 35)),
     ]
 
 
 def stage2(t):
     return [
-        level(0, t, wall(22, 4, 2, [25, 35, 20, 25]), diamonds((0, 28)), blocks((-3, 27), (3, 27))),
+        level(0, t, wall(23, 4, 2, [25, 35, 20, 25]), pyramid(29, 4, [25, 35, 25, 20, 35, 25, 35, 25, 20, 35]),
+              diamonds((0, 35))),
         level(1, t, pyramid(23, 4, [35, 25, 20, 35, 25, 35, 20, 25, 35, 25]), wall(28, 3, 1, [25, 35, 25]),
-              jumping(-2.5, 31, 35, balls=[(-2.5, 26)]), jumping(2.5, 31, 35, balls=[(2.5, 26)])),
+              jumping(-2.5, 31, 35, balls=[(-2.5, 26)]), jumping(2.5, 31, 35, balls=[(2.5, 26)]),
+              wall(35, 5, 1, [35, 25, 35, 25, 35])),
         level(2, t, tower(-2, 23, 4, [35, 25, 20, 35]), tower(2, 23, 4, [25, 35, 35, 20]),
-              circling(0, 28, 2, 35, degrees_per_second=-90), hanging(-1, 35), diamonds((0, 31))),
+              circling(0, 28, 2, 35, degrees_per_second=-90), wall(33, 5, 2, [35, 25, 35, 25, 35]), hanging(-1, 35),
+              diamonds((0, 31))),
         level(3, t, behind_blocks(21, [-1.5, 1.5], [35, 25]), sweeping(25, -3, 3, 3, 35, balls=[(0, 20)]),
-              wandering([(-2.5, 29), (2.5, 29), (0, 32)], 2.5, 35), pyramid(33, 3, [35, 50, 25, 35, 25, 50])),
+              wandering([(-2.5, 29), (2.5, 29), (0, 32)], 2.5, 35), pyramid(33, 4, [35, 50, 25, 35, 25, 50, 35, 25, 50, 35]),
+              wall(38, 5, 2, [35, 25, 50, 25, 35])),
         level(4, t, on_blocks(22, [-1.5, 1.5], [35, 35]), running(0, 25, 30, 3, 35, balls=[(0, 20)]),
               sequenced([(-2.5, 31), (2.5, 31), (2.5, 34)], 2.5, 35, back_and_forth=True),
-              wall(35, 4, 1, [35, 25, 50, 25])),
-        level(5, t, wall(22, 4, 1, [35, 50, 25, 35]), circling(0, 28, 2.2, 35, degrees_per_second=-100,
-                                                                upright_circle=True),
-              sweeping(25.5, -3, 3, 3, 50, balls=[(1, 19.5)]), hanging(1.5, 50), tower(-2, 32, 4, [50, 35, 25, 35])),
+              wall(35, 5, 2, [35, 25, 50, 25, 35]), pyramid(40, 4, [50, 35, 25, 35, 50, 35, 25, 35, 50, 35])),
+        level(5, t, wall(22, 4, 1, [35, 50, 25, 35]), wobbling(0, 28, 35, degrees_per_second=-180),
+              sweeping(25.5, -3, 3, 3, 50, balls=[(1, 19.5)]), tower(-2, 32, 4, [50, 35, 25, 35]),
+              tower(2, 32, 4, [35, 25, 50, 35]), wall(36, 5, 2, [50, 35, 25, 35, 50]), hanging(1.5, 50),
+              pyramid(41, 3, [35, 50, 35, 50, 35, 50])),
         level(6, t, pyramid(23, 4, [35, 50, 25, 35, 50, 35, 25, 50, 35, 25]), jumping(-2.5, 30, 50, balls=[(-2.5, 27)]),
               running(2.5, 28, 33, 3, 50, balls=[(2.5, 21)]), wandering([(-1, 34), (2, 34), (0.5, 36)], 2.5, 35),
+              wall(38, 5, 2, [50, 35, 50, 35, 50]), pyramid(43, 4, [35, 50, 35, 50, 35, 50, 35, 50, 35, 50]),
               diamonds((0, 35))),
         level(7, t, wall(21, 4, 2, [50, 35, 50, 35]), sequenced([(-2.5, 27), (2.5, 27), (2.5, 30), (-2.5, 30)], 3, 50),
-              circling(0, 33, 1.8, 50, degrees_per_second=-110), hanging(-1.5, 50), hanging(1.5, 35),
-              pyramid(33, 3, [35, 50, 35, 50, 35, 50])),
+              circling(0, 33, 1.8, 50, degrees_per_second=-110), wall(37, 5, 2, [50, 35, 50, 35, 50]),
+              pyramid(40, 4, [35, 50, 35, 50, 35, 50, 35, 50, 35, 50]), tower(-2.5, 45, 3, [50, 35, 50]),
+              tower(2.5, 45, 3, [35, 50, 35]), hanging(-1.5, 50), hanging(1.5, 35)),
     ]
 
 

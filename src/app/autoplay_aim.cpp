@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/scene_contract.h"
+#include "course/rope.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/ui/screen_rect.h"
@@ -98,6 +99,9 @@ std::vector<AutoplayAim::Target> AutoplayAim::standingTargets(Engine& engine) co
   for (SceneObject* object : apartFromBoxes(engine)) {
     const Target target = targetOf(*object);
     if (isBox(*object) && glm::length(target.velocity) < movingSpeed) targets.push_back(target);
+    // A hanging box hangs under the line of fire; the rope it hangs from crosses it.
+    for (SceneObject* part : object->children())
+      if (part->getComponent<Rope>() != nullptr) targets.push_back(targetOf(*part));
   }
   return targets;
 }
@@ -139,7 +143,9 @@ std::optional<glm::vec2> AutoplayAim::nextShot(Engine& engine, std::int64_t fram
   const auto* camera = render::Camera::main(engine);
   if (muzzleObject == nullptr || camera == nullptr) return std::nullopt;
   observe(boxesToClear(engine), frame);
-  observe(apartFromBoxes(engine), frame);
+  const auto apart = apartFromBoxes(engine);
+  observe(apart, frame);
+  for (SceneObject* object : apart) observe(object->children(), frame);
   const glm::vec3 muzzle = muzzleObject->position();
 
   std::optional<glm::vec3> nearest;

@@ -7,6 +7,7 @@
 #include "flow/before_start_level_screen_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/screen_rect.h"
 #include "platform/ui/text.h"
 
 namespace topple::app {
@@ -77,6 +78,8 @@ std::optional<glm::vec2> Autoplayer::decide(std::int64_t frame) {
   // A new stage's scene means the level before it was finished (its coins as last seen).
   if (engine_->activeSceneIndex() != openScene_) {
     if (run_ && run_->played && openScene_ >= 0) finishLevel(frame);
+    // A stage loaded at start-up, before any tap: the level shown on the first screen was not played.
+    run_.reset();
     openScene_ = engine_->activeSceneIndex();
   }
   coinsSeen_ = shownCoins();
@@ -127,7 +130,9 @@ std::optional<glm::vec2> Autoplayer::inPlay(std::int64_t frame) {
   if (!run_ || !shot || frame - lastShotFrame_ < framesBetweenShots) return std::nullopt;
   lastShotFrame_ = frame;
   ++run_->shots;
-  return shot;
+  // A finger lands a little off the spot it aims for, on the screen still.
+  const glm::vec2 off(random_.range(-aimSpread, aimSpread), random_.range(-aimSpread, aimSpread));
+  return glm::clamp(*shot + off, glm::vec2(0.0f), glm::vec2(ui::virtualScreenWidth, ui::virtualScreenHeight) - 1.0f);
 }
 
 void Autoplayer::finishLevel(std::int64_t frame) {

@@ -37,6 +37,8 @@ class Autoplayer final : public input::InputSource {
   int finishedLevels() const { return finishedLevels_; }
 
   static constexpr std::int64_t framesBetweenShots = 20;
+  // Pixels a touch may land off the spot it aims for, either way on each axis.
+  static constexpr float aimSpread = 12.0f;
 
  private:
   struct LevelRun {
