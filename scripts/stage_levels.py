@@ -6,6 +6,7 @@ list of parts, each a `Part` of what must be cleared (boxes, diamonds) and what 
 from its middle line, y up from a resting box's centre, z along the course as the world counts
 it (the muzzle stands at z 15.2 when a level starts).
 """
+import collections
 import itertools
 from dataclasses import dataclass, field
 
@@ -14,7 +15,7 @@ COURSE_X = 5.0
 CAMERA_START = [COURSE_X, 5.0, 8.0]
 MUZZLE_LEAD = 7.2  # the muzzle stands 1.2 ahead of the body
 FLOOR_START = -4.0
-FLOOR_WIDTH = 12.0
+FLOOR_WIDTH = 8.0
 # A level's floor ends a little behind its farthest box, so what is knocked far ahead drops
 # straight off the end into the catch zone instead of lying out of reach.
 FLOOR_MARGIN = 2.5
@@ -45,10 +46,15 @@ def new_id(word):
 
 # --- single objects --------------------------------------------------------------------------
 
+# The more a crate hurts, the heavier it is: a shot shoves a crimson one only a little way.
+MASS_BY_DAMAGE = {0: 1.0, 10: 1.0, 15: 1.0, 20: 1.1, 25: 1.2, 35: 1.4, 50: 1.7}
+
+
 def box(x, z, damage, y=0.0, extra=()):
     # Each damage class has a crate of its own colour with its number on it (scripts/make-textures).
     return {"template": "Prefabs/Box", "name": "Box", "tag": f"Death_{damage}", "position": [x, y, z],
-            "components": [{"type": "MeshRenderer", "texture": f"crate_{damage}.png"}, *extra]}
+            "components": [{"type": "MeshRenderer", "texture": f"crate_{damage}.png"},
+                           {"type": "Rigidbody", "mass": MASS_BY_DAMAGE[damage]}, *extra]}
 
 
 def fire_ball(x, z):
@@ -125,7 +131,8 @@ def blocks(*places):
 # A box that rides on a path until something tagged touches it, then falls. It rides as a dynamic
 # body without gravity, its hull solid: a kinematic one would pass through the shooter and the
 # control line, which are kinematic too, and a box left behind that way would hold up the level.
-RIDING = [{"type": "Rigidbody", "useGravity": False, "constraints": FREEZE_ROTATION},
+# Drag takes away any speed a bump gives it, which its ride would not undo.
+RIDING = [{"type": "Rigidbody", "useGravity": False, "constraints": FREEZE_ROTATION, "drag": 4},
           {"type": "BoxCollider", "enabled": False}, {"type": "MeshCollider"}]
 # A box whose height or course position the code holds: a dynamic body that stays upright.
 UPRIGHT = [{"type": "Rigidbody", "constraints": FREEZE_ROTATION}]
@@ -377,7 +384,7 @@ THEMES = {
 
 def stage0(t):
     return [
-        level(0, t, wall(26, 3, 1, [10, 0, 10]), diamonds((2.5, 30)), blocks((-4, 34))),
+        level(0, t, wall(26, 3, 1, [10, 0, 10]), diamonds((2.5, 30)), blocks((-3, 24))),
         level(1, t, wall(25, 3, 1, [10, 15, 0]), wall(29, 3, 1, [0, 10, 10]), diamonds((-2.5, 32))),
         level(2, t, wall(25, 2, 1, [10, 0], spacing=3.2), jumping(-1.6, 30, 10, balls=[(-1.6, 27.5)]),
               jumping(1.6, 30, 10, balls=[(1.6, 27.5)]), wall(34, 4, 1, [10, 0, 15, 10]), diamonds((0, 29))),
@@ -440,19 +447,54 @@ def stage2(t):
         level(4, t, on_blocks(22, [-1.5, 1.5], [35, 35]), running(0, 25, 30, 3, 35, balls=[(0, 20)]),
               sequenced([(-2.5, 31), (2.5, 31), (2.5, 34)], 2.5, 35, back_and_forth=True),
               wall(35, 5, 2, [35, 25, 50, 25, 35]), pyramid(40, 4, [50, 35, 25, 35, 50, 35, 25, 35, 50, 35])),
-        level(5, t, wall(22, 4, 1, [35, 50, 25, 35]), wobbling(0, 28, 35, degrees_per_second=-180),
-              sweeping(25.5, -3, 3, 3, 50, balls=[(1, 19.5)]), tower(-2, 32, 4, [50, 35, 25, 35]),
-              tower(2, 32, 4, [35, 25, 50, 35]), wall(36, 5, 2, [50, 35, 25, 35, 50]), hanging(1.5, 50),
-              pyramid(41, 3, [35, 50, 35, 50, 35, 50])),
-        level(6, t, pyramid(23, 4, [35, 50, 25, 35, 50, 35, 25, 50, 35, 25]), jumping(-2.5, 30, 50, balls=[(-2.5, 27)]),
+        level(5, t, pyramid(24, 4, [35, 25, 25, 35, 50, 35, 25, 35, 25, 35]), jumping(-2.5, 30, 50, balls=[(-2.5, 27)]),
               running(2.5, 28, 33, 3, 50, balls=[(2.5, 21)]), wandering([(-1, 34), (2, 34), (0.5, 36)], 2.5, 35),
-              wall(38, 5, 2, [50, 35, 50, 35, 50]), pyramid(43, 4, [35, 50, 35, 50, 35, 50, 35, 50, 35, 50]),
+              wall(38, 5, 1, [50, 35, 50, 35, 50]), pyramid(42, 3, [35, 50, 35, 50, 35, 50]), wall(45, 5, 1, [35, 25, 35, 25, 35]),
               diamonds((0, 35))),
+        level(6, t, wall(22, 4, 1, [35, 50, 25, 35]), wobbling(0, 28, 35, degrees_per_second=-180),
+              sweeping(25.5, -3, 3, 3, 50, balls=[(1, 19.5)]), tower(-2, 32, 3, [50, 35, 25]),
+              tower(2, 32, 3, [35, 25, 50]), wall(36, 5, 1, [50, 35, 25, 35, 50]), hanging(1.5, 50),
+              pyramid(41, 3, [35, 50, 35, 50, 35, 50]), wall(44, 4, 1, [35, 25, 35, 25])),
         level(7, t, wall(21, 4, 2, [50, 35, 50, 35]), sequenced([(-2.5, 27), (2.5, 27), (2.5, 30), (-2.5, 30)], 3, 50),
-              circling(0, 33, 1.8, 50, degrees_per_second=-110), wall(37, 5, 2, [50, 35, 50, 35, 50]),
-              pyramid(40, 4, [35, 50, 35, 50, 35, 50, 35, 50, 35, 50]), tower(-2.5, 45, 3, [50, 35, 50]),
-              tower(2.5, 45, 3, [35, 50, 35]), hanging(-1.5, 50), hanging(1.5, 35)),
+              circling(0, 33, 1.8, 50, degrees_per_second=-110), wall(37, 5, 1, [50, 35, 50, 35, 50]),
+              pyramid(40, 3, [35, 50, 35, 50, 35, 50]), wall(43, 5, 1, [35, 50, 35, 50, 35]), hanging(-1.5, 50),
+              hanging(1.5, 35)),
     ]
 
 
 STAGES = {"stage0": stage0, "stage1": stage1, "stage2": stage2}
+
+# --- the summary in docs/levels.md -----------------------------------------------------------
+
+OBSTACLE_NAMES = {"MovinBoxesCircle": "circling", "MovinBoxesRandom": "wandering", "MovinBoxesStaticPos": "sequenced",
+                  "MovinBoxesLeftToRight": "sweeping", "MovinBoxesUpToDown": "running", "JumpinBoxes": "jumping",
+                  "FixedJoint": "hanging"}
+
+
+def walk(objects):
+    for o in objects:
+        yield o
+        yield from walk(o.get("children", []))
+
+
+def summary_row(stage, lv):
+    boxes, apart, course = lv["children"]
+    found = list(walk(boxes["children"])) + list(walk(apart["children"]))
+    kinds = collections.Counter(OBSTACLE_NAMES[c["type"]] for o in found for c in o.get("components", [])
+                                if c["type"] in OBSTACLE_NAMES)
+    damages = sorted({int(o["tag"].split("_")[1]) for o in found if o.get("tag", "").startswith("Death")})
+    pickups = sum(o.get("template") == "Prefabs/Diamond" for o in boxes["children"])
+    balls = sum(o.get("template") == "Prefabs/FireBall" for o in apart["children"])
+    floor_end = course["children"][0]["position"][2] + course["children"][0]["scale"][2] / 2
+    zs = [o["position"][2] for o in boxes["children"]]
+    return (f"| {stage} | {lv['name']} | {len(boxes['children']) - pickups} | {pickups} | "
+            f"{', '.join(f'{n} {k}' for k, n in sorted(kinds.items())) or '-'} | {balls} | "
+            f"{damages[0]} to {damages[-1]} | {min(zs):.0f} to {max(zs):.0f} | {floor_end:.1f} |")
+
+
+def summary():
+    rows = ["| stage | level | boxes to clear | diamonds | obstacles | fire balls | damage | boxes from z | floor ends at z |",
+            "|---|---|---|---|---|---|---|---|---|"]
+    for stage, (name, levels) in enumerate(STAGES.items()):
+        rows += [summary_row(stage, lv) for lv in levels(THEMES[name])]
+    return "\n".join(rows)

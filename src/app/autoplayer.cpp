@@ -92,14 +92,20 @@ std::optional<glm::vec2> Autoplayer::decide(std::int64_t frame) {
 }
 
 std::optional<glm::vec2> Autoplayer::onPreLevel(std::int64_t frame, SceneObject& go) {
-  if (!run_) run_ = LevelRun{openScene_, shownLevel(), frame, 0, 0};
+  beginRun(frame);
   return centreOf(&go);
+}
+
+void Autoplayer::beginRun(std::int64_t frame) {
+  if (!run_) run_ = LevelRun{openScene_, shownLevel(), frame, 0, 0};
+  // The label may still show the first level in the frames before the saved one is set up.
+  if (!run_->played) run_->level = shownLevel();
 }
 
 std::optional<glm::vec2> Autoplayer::onTapToStart(std::int64_t frame) {
   // Back at the tap-to-start screen after playing: finished, unless a restart brought it back.
   if (run_ && run_->played && !crashedSinceStart_) finishLevel(frame);
-  if (!run_) run_ = LevelRun{openScene_, shownLevel(), frame, 0, 0};
+  beginRun(frame);
   crashedSinceStart_ = false;
   return startSpot;
 }

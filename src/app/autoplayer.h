@@ -54,6 +54,7 @@ class Autoplayer final : public input::InputSource {
   std::optional<glm::vec2> decide(std::int64_t frame);
   std::optional<glm::vec2> onPreLevel(std::int64_t frame, SceneObject& go);
   std::optional<glm::vec2> onTapToStart(std::int64_t frame);
+  void beginRun(std::int64_t frame);
   std::optional<glm::vec2> afterCrash();
   std::optional<glm::vec2> inPlay(std::int64_t frame);
   void finishLevel(std::int64_t frame);
