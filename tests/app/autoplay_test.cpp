@@ -32,8 +32,10 @@ constexpr int levelsPerStage = 8;
 constexpr std::size_t levelsInGame = stages * levelsPerStage;
 // No level may take the autoplayer longer than this, retries included.
 constexpr double boundSeconds = 120.0;
-// Long enough for every level of every stage when each one keeps within the bound.
+// Long enough for every level of every stage when each one keeps within the bound; the games stop
+// once the last level has been played again.
 constexpr int wholeGameFrames = static_cast<int>(levelsInGame * boundSeconds * 60.0);
+const std::string wholeGame = "--until-levels " + std::to_string(levelsInGame + 1);
 
 class AutoplayTest : public ::testing::Test {
  protected:
@@ -86,11 +88,11 @@ void expectEveryLevelInTurn(const Game& game) {
 
 // Every crash is restarted: the levels must be winnable without a continue.
 TEST_F(AutoplayTest, APlayerWhoWatchesNoVideoFinishesEveryLevelOfEveryStage) {
-  expectEveryLevelInTurn(*play(wholeGameFrames, "--no-videos"));
+  expectEveryLevelInTurn(*play(wholeGameFrames, wholeGame + " --no-videos"));
 }
 
 TEST_F(AutoplayTest, FinishesEveryLevelOfEveryStageAndThenReplaysTheLastOne) {
-  auto game = play(wholeGameFrames);
+  auto game = play(wholeGameFrames, wholeGame);
   expectEveryLevelInTurn(*game);
   ASSERT_GT(game->levels.size(), levelsInGame) << "the last level is played again";
   EXPECT_EQ(game->levels[levelsInGame].stage, stages - 1);
@@ -111,6 +113,15 @@ TEST_F(AutoplayTest, FinishesEveryLevelOfEveryStageAndThenReplaysTheLastOne) {
   ASSERT_GE(stage->levels.size(), static_cast<std::size_t>(levelsPerStage));
   EXPECT_EQ(saved(*stage, "current_stage"), 1);
   EXPECT_EQ(saved(*stage, "current_level"), 0);
+}
+
+TEST_F(AutoplayTest, StopsOnceTheLevelsAskedForAreFinished) {
+  auto game = play(wholeGameFrames, "--until-levels 2");
+  EXPECT_EQ(game->levels.size(), 2u);
+  EXPECT_EQ(saved(*game, "current_level"), 2) << "the quit after the second level saved it";
+  const auto refused = runTopple("run --headless --until-levels 2", scratch);
+  EXPECT_NE(refused.exitCode, 0);
+  EXPECT_THAT(refused.err, ::testing::HasSubstr("--until-levels is how the autoplayer plays"));
 }
 
 TEST_F(AutoplayTest, AStageLoadedAtStartUpIsNoFinishedLevel) {
