@@ -480,8 +480,8 @@ def walk(objects):
 def summary_row(stage, lv):
     boxes, apart, course = lv["children"]
     found = list(walk(boxes["children"])) + list(walk(apart["children"]))
-    kinds = collections.Counter(OBSTACLE_NAMES[c["type"]] for o in found for c in o.get("components", [])
-                                if c["type"] in OBSTACLE_NAMES)
+    kinds = collections.Counter("wobbling" if c.get("rotateForward") else OBSTACLE_NAMES[c["type"]]
+                                for o in found for c in o.get("components", []) if c["type"] in OBSTACLE_NAMES)
     damages = sorted({int(o["tag"].split("_")[1]) for o in found if o.get("tag", "").startswith("Death")})
     pickups = sum(o.get("template") == "Prefabs/Diamond" for o in boxes["children"])
     balls = sum(o.get("template") == "Prefabs/FireBall" for o in apart["children"])

@@ -21,9 +21,13 @@ constexpr float dangerDistance = 6.0f;
 // Slower than this a box counts as standing.
 constexpr float movingSpeed = 0.3f;
 // A fire ball is worth rolling when a moving box will cross its path this close to it.
-constexpr float ballPathWidth = 0.9f;
+constexpr float ballPathWidth = 0.7f;
+// A shot passing a ball closer than this strikes it: the ball's radius and half the shot's width.
+constexpr float ballShieldWidth = 0.85f;
 constexpr float restingHeight = 0.5f;
 constexpr std::int64_t forgetFrames = 120;
+// Frames a box is watched before the way it moves is trusted.
+constexpr std::int64_t watchFrames = 10;
 
 std::uint64_t keyOf(const SceneObject& object) {
   const auto id = object.registryId();
@@ -54,6 +58,21 @@ std::vector<SceneObject*> apartFromBoxes(Engine& engine) {
   return found;
 }
 
+// Whether a shot from `from` to `to` would strike one of the balls on the way; a fire ball is
+// saved for the moving box it can stop.
+bool ballInTheWay(const std::vector<SceneObject*>& balls, glm::vec3 from, glm::vec3 to) {
+  const glm::vec2 path = overGround(to - from);
+  const float length = glm::length(path);
+  if (length == 0.0f) return false;
+  for (const SceneObject* ball : balls) {
+    const glm::vec2 offset = overGround(ball->position() - from);
+    const float along = glm::dot(offset, path) / length;
+    const float across = std::abs(offset.x * path.y - offset.y * path.x) / length;
+    if (along > 0.0f && along < length && across < ballShieldWidth) return true;
+  }
+  return false;
+}
+
 std::vector<SceneObject*> boxesToClear(Engine& engine) {
   SceneObject* boxes = contract::activeLevelBoxes(engine);
   return boxes ? boxes->children() : std::vector<SceneObject*>{};
@@ -78,7 +97,7 @@ void AutoplayAim::observe(const std::vector<SceneObject*>& objects, std::int64_t
   std::erase_if(tracks_, [frame](const auto& entry) { return frame - entry.second.frame > forgetFrames; });
   for (SceneObject* object : objects) {
     const glm::vec3 now = object->position();
-    auto [entry, fresh] = tracks_.try_emplace(keyOf(*object), Track{now, glm::vec3(0.0f), frame});
+    auto [entry, fresh] = tracks_.try_emplace(keyOf(*object), Track{now, glm::vec3(0.0f), frame, frame});
     Track& track = entry->second;
     if (!fresh && frame > track.frame) {
       track.velocity = (now - track.position) * (60.0f / static_cast<float>(frame - track.frame));
@@ -90,7 +109,9 @@ void AutoplayAim::observe(const std::vector<SceneObject*>& objects, std::int64_t
 
 AutoplayAim::Target AutoplayAim::targetOf(const SceneObject& object) const {
   const auto found = tracks_.find(keyOf(object));
-  return {object.position(), found == tracks_.end() ? glm::vec3(0.0f) : found->second.velocity};
+  if (found == tracks_.end()) return {object.position(), glm::vec3(0.0f), false};
+  const Track& track = found->second;
+  return {object.position(), track.velocity, track.frame - track.firstFrame >= watchFrames};
 }
 
 std::vector<AutoplayAim::Target> AutoplayAim::standingTargets(Engine& engine) const {
@@ -111,10 +132,10 @@ std::vector<AutoplayAim::Target> AutoplayAim::movingHazards(Engine& engine) cons
   auto consider = [&](SceneObject* object) {
     const Target target = targetOf(*object);
     const bool jumping = target.position.y > restingHeight + lineOfFireReach;
-    if (isBox(*object) && (jumping || glm::length(overGround(target.velocity)) >= movingSpeed))
+    if (isBox(*object) && target.watched && (jumping || glm::length(overGround(target.velocity)) >= movingSpeed))
       hazards.push_back(target);
   };
-  for (SceneObject* box : boxesToClear(engine)) consider(box);
+  // Only those that stand apart from the boxes to clear: a shot stops any box among those.
   for (SceneObject* object : apartFromBoxes(engine)) consider(object);
   return hazards;
 }
@@ -129,7 +150,8 @@ std::optional<glm::vec3> AutoplayAim::ballWorthRolling(Engine& engine, glm::vec3
       const glm::vec2 ahead = overGround(hazard.position - at);
       const float travelled = glm::dot(ahead, path);
       if (travelled <= 0.0f) continue;
-      const float seconds = travelled / rolledBallSpeed;
+      // The shot's flight to the ball, then the ball's roll.
+      const float seconds = glm::distance(muzzle, at) / shotSpeed + travelled / rolledBallSpeed;
       const glm::vec2 then = overGround(hazard.position + hazard.velocity * seconds - at);
       const float across = std::abs(then.x * path.y - then.y * path.x);
       if (across < ballPathWidth) return at;
@@ -148,20 +170,30 @@ std::optional<glm::vec2> AutoplayAim::nextShot(Engine& engine, std::int64_t fram
   for (SceneObject* object : apart) observe(object->children(), frame);
   const glm::vec3 muzzle = muzzleObject->position();
 
+  // The nearest target a shot reaches without spending a fire ball on the way, else the nearest.
+  const auto balls = engine.findObjectsWithTag(contract::tag::fire);
   std::optional<glm::vec3> nearest;
   float nearestDistance = std::numeric_limits<float>::max();
+  bool nearestBlocked = true;
   for (const Target& target : standingTargets(engine)) {
     if (!inLineOfFire(target.position, muzzle)) continue;
     const float distance = glm::distance(muzzle, target.position);
     const glm::vec3 led = target.position + target.velocity * (distance / shotSpeed);
-    if (distance < nearestDistance && touchFor(*camera, led - muzzle)) {
+    const bool blocked = ballInTheWay(balls, muzzle, led);
+    const bool better = (nearestBlocked && !blocked) || (blocked == nearestBlocked && distance < nearestDistance);
+    if (better && touchFor(*camera, led - muzzle)) {
       nearestDistance = distance;
+      nearestBlocked = blocked;
       nearest = led;
     }
   }
+  // Nothing near: roll a ball if a moving box will cross its path, and while every target lies
+  // behind a ball, wait for one to.
   std::optional<glm::vec3> aimAt = nearest;
-  if (nearestDistance > dangerDistance)
+  if (nearestDistance > dangerDistance) {
     if (auto ball = ballWorthRolling(engine, muzzle)) aimAt = ball;
+    else if (nearestBlocked) aimAt.reset();
+  }
   if (!aimAt) return std::nullopt;
   return touchFor(*camera, *aimAt - muzzle);
 }

@@ -29,23 +29,26 @@ class AutoplayAim {
 
   // Speeds the autoplayer reckons with: a shot's over the ground, a struck fire ball's.
   static constexpr float shotSpeed = 40.0f;
-  static constexpr float rolledBallSpeed = 9.0f;
+  static constexpr float rolledBallSpeed = 14.0f;
 
  private:
   struct Track {
     glm::vec3 position{0.0f};
     glm::vec3 velocity{0.0f};
     std::int64_t frame = 0;
+    std::int64_t firstFrame = 0;
   };
   struct Target {
     glm::vec3 position;
     glm::vec3 velocity;
+    bool watched;  // seen long enough for its velocity to mean something
   };
 
   void observe(const std::vector<SceneObject*>& objects, std::int64_t frame);
   Target targetOf(const SceneObject& object) const;
   // The boxes to clear and, beside them, the stopped obstacles that would hurt.
   std::vector<Target> standingTargets(Engine& engine) const;
+  // The moving or jumping boxes beside the boxes to clear, which only a fire ball stops.
   std::vector<Target> movingHazards(Engine& engine) const;
   std::optional<glm::vec3> ballWorthRolling(Engine& engine, glm::vec3 muzzle) const;
 
