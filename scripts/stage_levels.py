@@ -1,10 +1,11 @@
 """The courses of the three stages: layouts, obstacles, the levels in order, and each stage's look.
 
 scripts/make-stages imports this and writes the scenes; nothing here writes files. A level is a
-list of parts, each a `Part` of what must be cleared (boxes, diamonds) and what stands apart
-(blocks and pedestals). Positions in a part are course positions: x across the course
-from its middle line, y up from a resting box's centre, z along the course as the world counts
-it (the muzzle stands at z 15.2 when a level starts).
+list of parts, each a `Part` of what must be cleared (crates, diamonds, riding and hanging boxes)
+and what stands apart (blocks, pedestals, fire balls, guides, ropes, and the boxes only fire
+stops). Positions in a part are course positions: x across the course from its middle line, y
+up from a resting box's centre, z along the course as the world counts it (the muzzle stands at
+z 15.2 when a level starts). docs/levels.md describes the parts and the levels.
 """
 import collections
 import itertools
@@ -22,7 +23,7 @@ FLOOR_MARGIN = 2.5
 BOX_CENTRE = 0.5   # a box resting on the floor
 
 # Rigidbody constraint bits, as the physics layer numbers them (checked against it by a test).
-FREEZE_POSITION_X, FREEZE_POSITION_Y, FREEZE_POSITION_Z = 1 << 0, 1 << 1, 1 << 2
+FREEZE_POSITION_Y = 1 << 1
 FREEZE_ROTATION_X, FREEZE_ROTATION_Y, FREEZE_ROTATION_Z = 1 << 3, 1 << 4, 1 << 5
 FREEZE_ROTATION = FREEZE_ROTATION_X | FREEZE_ROTATION_Y | FREEZE_ROTATION_Z
 
