@@ -1,14 +1,11 @@
 #include "app/autoplayer.h"
 
-#include <limits>
-
 #include "core/game_manager.h"
 #include "core/scene_contract.h"
 #include "core/scene_helpers.h"
 #include "core/tab_to_start.h"
 #include "flow/before_start_level_screen_controller.h"
 #include "platform/engine/engine.h"
-#include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen_rect.h"
 #include "platform/ui/text.h"
@@ -81,6 +78,8 @@ std::optional<glm::vec2> Autoplayer::decide(std::int64_t frame) {
   // A new stage's scene means the level before it was finished (its coins as last seen).
   if (engine_->activeSceneIndex() != openScene_) {
     if (run_ && run_->played && openScene_ >= 0) finishLevel(frame);
+    // A stage loaded at start-up, before any tap: the level shown on the first screen was not played.
+    run_.reset();
     openScene_ = engine_->activeSceneIndex();
   }
   coinsSeen_ = shownCoins();
@@ -93,14 +92,20 @@ std::optional<glm::vec2> Autoplayer::decide(std::int64_t frame) {
 }
 
 std::optional<glm::vec2> Autoplayer::onPreLevel(std::int64_t frame, SceneObject& go) {
-  if (!run_) run_ = LevelRun{openScene_, shownLevel(), frame, 0, 0};
+  beginRun(frame);
   return centreOf(&go);
+}
+
+void Autoplayer::beginRun(std::int64_t frame) {
+  if (!run_) run_ = LevelRun{openScene_, shownLevel(), frame, 0, 0};
+  // The label may still show the first level in the frames before the saved one is set up.
+  if (!run_->played) run_->level = shownLevel();
 }
 
 std::optional<glm::vec2> Autoplayer::onTapToStart(std::int64_t frame) {
   // Back at the tap-to-start screen after playing: finished, unless a restart brought it back.
   if (run_ && run_->played && !crashedSinceStart_) finishLevel(frame);
-  if (!run_) run_ = LevelRun{openScene_, shownLevel(), frame, 0, 0};
+  beginRun(frame);
   crashedSinceStart_ = false;
   return startSpot;
 }
@@ -126,35 +131,14 @@ std::optional<glm::vec2> Autoplayer::afterCrash() {
 
 std::optional<glm::vec2> Autoplayer::inPlay(std::int64_t frame) {
   if (run_) run_->played = true;
-  if (!run_ || frame - lastShotFrame_ < framesBetweenShots) return std::nullopt;
-  SceneObject* boxes = contract::activeLevelBoxes(*engine_);
-  SceneObject* muzzle = engine_->findWithTag(contract::tag::muzzle);
-  auto* camera = render::Camera::main(*engine_);
-  if (boxes == nullptr || muzzle == nullptr || camera == nullptr) return std::nullopt;
-
-  // The nearest box still standing on the course ahead of the shooter. Shots leave the muzzle
-  // parallel to the touch's ray, so aim along the line from the muzzle to the box, as a player
-  // learns to.
-  std::optional<glm::vec2> target;
-  float nearest = std::numeric_limits<float>::max();
-  const glm::vec3 eye = camera->object().position();
-  const glm::vec3 from = muzzle->position();
-  for (SceneObject* box : boxes->children()) {
-    const glm::vec3 p = box->position();
-    if (p.y < -0.5f || p.z < from.z + 1.0f) continue;  // falling off, or too close to hit
-    const glm::vec3 onScreen = camera->worldToScreenPoint(eye + (p - from));
-    const bool seen = onScreen.z > 0.0f && onScreen.x >= 0.0f && onScreen.x < ui::virtualScreenWidth &&
-                      onScreen.y >= 0.0f && onScreen.y < ui::virtualScreenHeight;
-    const float distance = glm::distance(from, p);
-    if (seen && distance < nearest) {
-      nearest = distance;
-      target = glm::vec2(onScreen);
-    }
-  }
-  if (!target) return std::nullopt;
+  // It watches every frame, to see how the boxes move, and shoots every so often.
+  const auto shot = aim_.nextShot(*engine_, frame);
+  if (!run_ || !shot || frame - lastShotFrame_ < framesBetweenShots) return std::nullopt;
   lastShotFrame_ = frame;
   ++run_->shots;
-  return target;
+  // A finger lands a little off the spot it aims for, on the screen still.
+  const glm::vec2 off(random_.range(-aimSpread, aimSpread), random_.range(-aimSpread, aimSpread));
+  return glm::clamp(*shot + off, glm::vec2(0.0f), glm::vec2(ui::virtualScreenWidth, ui::virtualScreenHeight) - 1.0f);
 }
 
 void Autoplayer::finishLevel(std::int64_t frame) {

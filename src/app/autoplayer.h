@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/autoplay_aim.h"
 #include "platform/engine/random.h"
 #include "platform/input/input_source.h"
 
@@ -18,8 +19,8 @@ class SceneObject;
 namespace topple::app {
 
 // Plays as a person would, through the same touches a player makes: presses go on the pre-level
-// screen or taps the tap-to-start screen, taps toward the nearest box still on the course every
-// so often, and after a crash presses restart or (seeded, sometimes, unless it watches no videos)
+// screen or taps the tap-to-start screen, shoots every so often at what `AutoplayAim` picks, and
+// after a crash presses restart or (seeded, sometimes, unless it watches no videos)
 // keep going. It looks only at what the screen shows (which screens and buttons are up, the
 // labels, found through the game manager's and the pre-level screen's references) and at the
 // boxes' positions. It prints one line per finished level.
@@ -36,6 +37,8 @@ class Autoplayer final : public input::InputSource {
   int finishedLevels() const { return finishedLevels_; }
 
   static constexpr std::int64_t framesBetweenShots = 20;
+  // Pixels a touch may land off the spot it aims for, either way on each axis.
+  static constexpr float aimSpread = 12.0f;
 
  private:
   struct LevelRun {
@@ -51,6 +54,7 @@ class Autoplayer final : public input::InputSource {
   std::optional<glm::vec2> decide(std::int64_t frame);
   std::optional<glm::vec2> onPreLevel(std::int64_t frame, SceneObject& go);
   std::optional<glm::vec2> onTapToStart(std::int64_t frame);
+  void beginRun(std::int64_t frame);
   std::optional<glm::vec2> afterCrash();
   std::optional<glm::vec2> inPlay(std::int64_t frame);
   void finishLevel(std::int64_t frame);
@@ -61,6 +65,7 @@ class Autoplayer final : public input::InputSource {
   int shownCoins() const;
 
   Engine* engine_ = nullptr;
+  AutoplayAim aim_;
   Random random_;
   std::ostream& report_;
   Videos videos_;

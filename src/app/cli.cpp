@@ -40,6 +40,7 @@ struct Arguments {
   std::string inputFile;
   bool autoplay = false;
   bool noVideos = false;
+  int untilLevels = 0;
   std::vector<std::string> taps, holds;
   std::string windowSize;
   bool fullscreen = false;
@@ -151,6 +152,8 @@ int check(const Arguments& a) {
     AssetLibrary library(assets);
     const auto faults = checkContent(library);
     for (const auto& f : faults) std::cout << f.describe() << "\n";
+    if (faults.empty())
+      for (const auto& w : contentWarnings(library)) std::cout << "warning: " << w.describe() << "\n";
     const bool adsSound = checkAdSettings(assets);
     if (faults.empty() && adsSound)
       std::cout << "content is sound: " << library.sceneCount() << " scenes, " << library.resourcePaths().size()
@@ -211,11 +214,13 @@ int run(const Arguments& a) {
     auto autoplayer = std::make_unique<Autoplayer>(
         a.seed, std::cout, a.noVideos ? Autoplayer::Videos::Never : Autoplayer::Videos::Sometimes);
     options.autoplayer = autoplayer.get();
+    options.untilLevels = a.untilLevels;
     options.session.input = std::move(autoplayer);
     return runFrames(std::move(options), a);
   }
-  if (a.noVideos) {
-    std::cerr << "topple run: --no-videos is how the autoplayer plays; it needs --autoplay\n";
+  if (a.noVideos || a.untilLevels > 0) {
+    std::cerr << "topple run: " << (a.noVideos ? "--no-videos" : "--until-levels")
+              << " is how the autoplayer plays; it needs --autoplay\n";
     return badArguments;
   }
   std::unique_ptr<input::ScriptedInput> script;
@@ -272,6 +277,10 @@ int runCommandLine(int argc, char** argv) {
   runCommand->add_option("--window", a.windowSize, "window size, e.g. 540x960 (default: 720x1280)")
       ->check(windowSizeCheck);
   runCommand->add_flag("--no-videos", a.noVideos, "with --autoplay: never ask for a video, restart after every crash");
+  runCommand
+      ->add_option("--until-levels", a.untilLevels,
+                   "with --autoplay, headless: stop once this many levels are finished (or the frames are run)")
+      ->check(CLI::PositiveNumber);
 
   CLI::App* saveCommand = app.add_subcommand("save", "read and write save files");
   saveCommand->require_subcommand(1);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/obstacle_check.h"
+#include "app/reach_check.h"
 #include "app/shop_check.h"
 #include "core/game_manager.h"
 #include "core/save_load_cache.h"
@@ -220,6 +221,13 @@ std::vector<ContentFault> checkContent(const AssetLibrary& library) {
                           std::vector<ContentFault>& found) { SceneLayoutCheck(file, roots, found).run(); });
   faults.insert(faults.end(), more.begin(), more.end());
   return faults;
+}
+
+std::vector<ContentFault> contentWarnings(const AssetLibrary& library) {
+  return library.checkAll(
+      [](const std::string& file, const std::vector<SceneObject*>& roots, std::vector<ContentFault>& found) {
+        checkReach(roots, [&](std::string message) { found.push_back({file, "", std::move(message)}); });
+      });
 }
 
 }  // namespace topple::app

@@ -11,4 +11,7 @@ namespace topple::app {
 // code relies on (the level container's numbered children, the objects found by tag).
 std::vector<ContentFault> checkContent(const AssetLibrary& library);
 
+// What the content allows but a player could not do (a box no tap reaches); the game still runs.
+std::vector<ContentFault> contentWarnings(const AssetLibrary& library);
+
 }  // namespace topple::app

@@ -33,19 +33,28 @@ int reportingFailures(const std::function<int()>& run, std::ostream& err) {
   }
 }
 
+namespace {
+
+bool levelsDone(const HeadlessRunOptions& options) {
+  return options.autoplayer && options.untilLevels > 0 && options.autoplayer->finishedLevels() >= options.untilLevels;
+}
+
+}  // namespace
+
 int runHeadless(HeadlessRunOptions options, std::ostream& out, std::ostream& err) {
   return reportingFailures(
       [&] {
         GameSession session(std::move(options.session));
         if (options.autoplayer) options.autoplayer->watch(session.engine());
         double seconds = 0.0;
-        for (std::int64_t frame = 1; frame <= options.frames; ++frame) {
-          const float step = frameTimeOf(options, frame);
+        std::int64_t frame = 0;
+        while (frame < options.frames && !levelsDone(options)) {
+          const float step = frameTimeOf(options, ++frame);
           session.engine().runFrame(step);
           seconds += step;
         }
         session.quit();
-        out << "ran " << options.frames << " frames (" << seconds << " s) headless, stage "
+        out << "ran " << frame << " frames (" << seconds << " s) headless, stage "
             << session.engine().activeSceneIndex() << "\n";
         return options.dumpFile && !writeDump(session.engine(), *options.dumpFile, err) ? 1 : 0;
       },

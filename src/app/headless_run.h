@@ -18,13 +18,15 @@ struct HeadlessRunOptions {
   std::optional<std::filesystem::path> dumpFile;
   // The session's input source when it plays by itself: it is shown the engine once it exists.
   Autoplayer* autoplayer = nullptr;
+  // With the autoplayer: the run ends once it has finished this many levels (0: runs all frames).
+  int untilLevels = 0;
   // Each frame's time step by frame number (a replay's recorded steps); none: the virtual clock.
   std::function<float(std::int64_t frame)> frameTime{};
 };
 
 // Runs the real frame loop on the real content on a virtual 60 fps clock (or the given time
-// steps), then the quit moment; writes the final scene to the dump file when asked. Returns the
-// process exit code.
+// steps), up to the given frames or the autoplayer's levels, then the quit moment; writes the
+// final scene to the dump file when asked. Returns the process exit code.
 int runHeadless(HeadlessRunOptions options, std::ostream& out, std::ostream& err);
 
 // The time step of the run's frame.

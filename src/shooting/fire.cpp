@@ -20,6 +20,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "shooting/shooter_controller.h"
+#include "shooting/tap_shot.h"
 
 namespace topple {
 namespace {
@@ -34,7 +35,6 @@ constexpr float markerScale = 0.3f;
 constexpr float coneLow = 45.0f;
 constexpr float coneHigh = 135.0f;
 constexpr float snapYaw = 44.9f;
-constexpr float speedFactor = 10.0f;
 // Bullets fly level and only turn by the heading given at the shot.
 constexpr std::int32_t bulletConstraints = Rigidbody::FreezePositionY | Rigidbody::FreezeRotation;
 
@@ -192,11 +192,10 @@ void Fire::shoot(SceneObject& muzzle, SceneObject& bullet) {
 
   glm::vec3 velocity;
   if (const SceneObject* rig = aimMode() ? temp_aim.get() : nullptr) {
-    velocity = rig->forward() * speed * speedFactor;
+    velocity = rig->forward() * speed * shotSpeedFactor;
   } else {
     angle = angleToRight(ray.direction);
-    // The horizontal part is not renormalised: a touch low on the screen gives a slower shot.
-    velocity = glm::vec3(ray.direction.x * speedFactor, 0.0f, ray.direction.z * speedFactor) * speed;
+    velocity = tapShotVelocity(ray.direction, speed);
   }
   clone->rotateLocal(vertical, 90.0f - angle);
   if (Rigidbody* body = rb.get()) {

@@ -27,10 +27,15 @@ struct Game {
   TempFolder data;
 };
 
-// Long enough for every level of both stages and a few replays of the last one.
-constexpr int wholeGameFrames = 24000;
+constexpr int stages = 3;
+constexpr int levelsPerStage = 8;
+constexpr std::size_t levelsInGame = stages * levelsPerStage;
 // No level may take the autoplayer longer than this, retries included.
-constexpr double boundSeconds = 180.0;
+constexpr double boundSeconds = 120.0;
+// Long enough for every level of every stage when each one keeps within the bound; the games stop
+// once the last level has been played again.
+constexpr int wholeGameFrames = static_cast<int>(levelsInGame * boundSeconds * 60.0);
+const std::string wholeGame = "--until-levels " + std::to_string(levelsInGame + 1);
 
 class AutoplayTest : public ::testing::Test {
  protected:
@@ -69,29 +74,31 @@ class AutoplayTest : public ::testing::Test {
   TempFolder scratch;
 };
 
-// Every crash is restarted: the levels must be winnable without a continue.
-TEST_F(AutoplayTest, APlayerWhoWatchesNoVideoFinishesEveryLevelOfBothStages) {
-  auto game = play(30000, "--no-videos");
-  ASSERT_GE(game->levels.size(), 6u);
-  const std::pair<int, int> order[] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}};
-  for (std::size_t i = 0; i < std::size(order); ++i) {
-    EXPECT_EQ(game->levels[i].stage, order[i].first) << i;
-    EXPECT_EQ(game->levels[i].level, order[i].second) << i;
+// Every level of every stage in order, each within the bound and each needing shots.
+void expectEveryLevelInTurn(const Game& game) {
+  ASSERT_GE(game.levels.size(), levelsInGame);
+  for (std::size_t i = 0; i < levelsInGame; ++i) {
+    EXPECT_EQ(game.levels[i].stage, static_cast<int>(i) / levelsPerStage) << i;
+    EXPECT_EQ(game.levels[i].level, static_cast<int>(i) % levelsPerStage) << i;
+    EXPECT_LT(game.levels[i].seconds, boundSeconds)
+        << "stage " << game.levels[i].stage << " level " << game.levels[i].level;
+    EXPECT_GT(game.levels[i].shots, 0) << i;
   }
 }
 
+// Every crash is restarted: the levels must be winnable without a continue.
+TEST_F(AutoplayTest, APlayerWhoWatchesNoVideoFinishesEveryLevelOfEveryStage) {
+  expectEveryLevelInTurn(*play(wholeGameFrames, wholeGame + " --no-videos"));
+}
+
 TEST_F(AutoplayTest, FinishesEveryLevelOfEveryStageAndThenReplaysTheLastOne) {
-  auto game = play(wholeGameFrames);
-  ASSERT_GE(game->levels.size(), 7u);
-  const std::pair<int, int> order[] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {1, 2}};
-  for (std::size_t i = 0; i < std::size(order); ++i) {
-    EXPECT_EQ(game->levels[i].stage, order[i].first) << i;
-    EXPECT_EQ(game->levels[i].level, order[i].second) << i;
-    EXPECT_LT(game->levels[i].seconds, boundSeconds) << i;
-    EXPECT_GT(game->levels[i].shots, 0) << i;
-  }
-  EXPECT_EQ(saved(*game, "current_stage"), 1);
-  EXPECT_EQ(saved(*game, "current_level"), 2) << "the last level of the last stage is played again";
+  auto game = play(wholeGameFrames, wholeGame);
+  expectEveryLevelInTurn(*game);
+  ASSERT_GT(game->levels.size(), levelsInGame) << "the last level is played again";
+  EXPECT_EQ(game->levels[levelsInGame].stage, stages - 1);
+  EXPECT_EQ(game->levels[levelsInGame].level, levelsPerStage - 1);
+  EXPECT_EQ(saved(*game, "current_stage"), stages - 1);
+  EXPECT_EQ(saved(*game, "current_level"), levelsPerStage - 1);
   EXPECT_GT(saved(*game, "coin"), 0);
 
   // The same game, stopped once the first level is done: its coins are saved and level 1 is next.
@@ -102,10 +109,19 @@ TEST_F(AutoplayTest, FinishesEveryLevelOfEveryStageAndThenReplaysTheLastOne) {
   EXPECT_EQ(saved(*first, "current_stage"), 0);
 
   // Stopped once the first stage is done: the next stage is saved, from its first level.
-  auto stage = play(framesThrough(*game, 3));
-  ASSERT_GE(stage->levels.size(), 3u);
+  auto stage = play(framesThrough(*game, levelsPerStage));
+  ASSERT_GE(stage->levels.size(), static_cast<std::size_t>(levelsPerStage));
   EXPECT_EQ(saved(*stage, "current_stage"), 1);
   EXPECT_EQ(saved(*stage, "current_level"), 0);
+}
+
+TEST_F(AutoplayTest, StopsOnceTheLevelsAskedForAreFinished) {
+  auto game = play(wholeGameFrames, "--until-levels 2");
+  EXPECT_EQ(game->levels.size(), 2u);
+  EXPECT_EQ(saved(*game, "current_level"), 2) << "the quit after the second level saved it";
+  const auto refused = runTopple("run --headless --until-levels 2", scratch);
+  EXPECT_NE(refused.exitCode, 0);
+  EXPECT_THAT(refused.err, ::testing::HasSubstr("--until-levels is how the autoplayer plays"));
 }
 
 TEST_F(AutoplayTest, AStageLoadedAtStartUpIsNoFinishedLevel) {

@@ -169,11 +169,13 @@ TEST_F(ScreenshotTest, OnceTheAutoplayerKnocksABoxOffTheCoinCounterShowsIt) {
   }
   ASSERT_FALSE(after.empty()) << "a box fell within half a minute";
   ASSERT_FALSE(before.empty());
-  EXPECT_EQ(counter->getComponent<ui::Text>()->text(), "1");
+  // A shot may knock more than one box off the floor's end at once.
+  EXPECT_GE(coins(), 1);
+  EXPECT_EQ(counter->getComponent<ui::Text>()->text(), std::to_string(coins()));
   EXPECT_GT(count(before), 100) << "the 0 is drawn";
   int changed = 0;
   for (std::size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
-  EXPECT_GT(changed, 50) << "the 0 became a 1";
+  EXPECT_GT(changed, 50) << "the 0 became the new count";
 }
 
 TEST(ScreenshotCommandTest, TheSameRunGivesTheSamePixelsAtTheSizeAsked) {

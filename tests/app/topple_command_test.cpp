@@ -214,6 +214,23 @@ TEST_F(ToppleCommandTest, CheckPassesOnTheRealContentAndNamesEachFaultOfBrokenCo
   EXPECT_FALSE(std::filesystem::exists(data / "main.kvs")) << "nothing runs on broken content";
 }
 
+// A box no tap reaches is a warning: the content still checks sound, and the game still runs it.
+TEST_F(ToppleCommandTest, CheckWarnsOfABoxOutOfATapsReach) {
+  const std::filesystem::path assets = scratch / "assets";
+  std::filesystem::copy(std::string(TOPPLE_SOURCE_DIR) + "/assets", assets, std::filesystem::copy_options::recursive);
+  auto scene = nlohmann::json::parse(readFile(assets / "scenes/stage0.json"));
+  for (auto& object : scene["objects"])
+    if (object["name"] == "Levels") object["children"][3]["children"][0]["children"][0]["position"] = {3.5, 0, 20};
+  writeFile(assets / "scenes/stage0.json", scene.dump(2));
+
+  const Outcome checked = topple("check --assets " + assets.string());
+  EXPECT_EQ(checked.exitCode, 0) << checked.out;
+  EXPECT_THAT(checked.out,
+              HasSubstr("warning: scenes/stage0.json: /: \"Levels/3/Boxes/Box 0\" is out of a tap's reach"));
+  EXPECT_THAT(checked.out, HasSubstr("content is sound"));
+  EXPECT_THAT(topple("check").out, ::testing::Not(HasSubstr("warning")));
+}
+
 TEST_F(ToppleCommandTest, TheSameSeedAndTouchesGiveTheSameFinalScene) {
   const std::string touches = "--seed 7 --frames 120 --tap 10:360:640 --hold 30-90:200:900";
   std::vector<std::string> dumps;
