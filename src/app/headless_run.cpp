@@ -6,6 +6,7 @@
 #include "app/autoplayer.h"
 #include "platform/engine/content_error.h"
 #include "platform/engine/scene_dump.h"
+#include "platform/save/date_time.h"
 
 namespace topple::app {
 
@@ -20,6 +21,15 @@ bool writeDump(Engine& engine, const std::filesystem::path& file, std::ostream& 
 float frameTimeOf(const HeadlessRunOptions& options, std::int64_t frame) {
   return options.frameTime ? options.frameTime(frame) : GameSession::frameTime;
 }
+
+FrameLocalClock::FrameLocalClock(const double& playedSeconds) {
+  const save::DateTime launch = save::localNow();
+  save::setLocalClock([launch, &playedSeconds] {
+    return launch + std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(playedSeconds));
+  });
+}
+
+FrameLocalClock::~FrameLocalClock() { save::setLocalClock({}); }
 
 int reportingFailures(const std::function<int()>& run, std::ostream& err) {
   try {
@@ -44,9 +54,10 @@ bool levelsDone(const HeadlessRunOptions& options) {
 int runHeadless(HeadlessRunOptions options, std::ostream& out, std::ostream& err) {
   return reportingFailures(
       [&] {
+        double seconds = 0.0;
+        const FrameLocalClock clock(seconds);
         GameSession session(std::move(options.session));
         if (options.autoplayer) options.autoplayer->watch(session.engine());
-        double seconds = 0.0;
         std::int64_t frame = 0;
         while (frame < options.frames && !levelsDone(options)) {
           const float step = frameTimeOf(options, ++frame);

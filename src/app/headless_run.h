@@ -33,6 +33,16 @@ int runHeadless(HeadlessRunOptions options, std::ostream& out, std::ostream& err
 float frameTimeOf(const HeadlessRunOptions& options, std::int64_t frame);
 // Writes the open scene as JSON (topple run --dump); false, said on `err`, when it cannot.
 bool writeDump(Engine& engine, const std::filesystem::path& file, std::ostream& err);
+// Local time for a run on scripted frame times: it starts at the launch and advances with the
+// seconds played, so the waits measured from saved dates, and so the run, depend only on the
+// run's arguments and the saves. The device's clock is back once it goes.
+class FrameLocalClock {
+ public:
+  explicit FrameLocalClock(const double& playedSeconds);
+  ~FrameLocalClock();
+  FrameLocalClock(const FrameLocalClock&) = delete;
+  FrameLocalClock& operator=(const FrameLocalClock&) = delete;
+};
 // Runs `run`, turning what stops a session (bad content or settings, no window, a file that
 // cannot be written) into its one-line message on `err` and exit code 1.
 int reportingFailures(const std::function<int()>& run, std::ostream& err);

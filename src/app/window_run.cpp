@@ -138,6 +138,8 @@ int runInWindow(HeadlessRunOptions frames, render::WindowOptions window,
                 std::optional<std::filesystem::path> screenshot, std::ostream& out, std::ostream& err) {
   return reportingFailures(
       [&] {
+        double seconds = 0.0;
+        const FrameLocalClock clock(seconds);
         WindowRun run({std::move(frames.session), window, std::nullopt});
         if (frames.autoplayer) frames.autoplayer->watch(run.engine());
         render::TextureData picture;
@@ -146,6 +148,7 @@ int runInWindow(HeadlessRunOptions frames, render::WindowOptions window,
           const float step = frameTimeOf(frames, frame);
           if (frame == frames.frames && screenshot) picture = run.runCapturedFrame(step);
           else run.runFrame(step);
+          seconds += step;
         }
         run.finish();
         out << "ran " << frame - 1 << " frames (" << run.engine().time().unscaledTime << " s) in a window, stage "

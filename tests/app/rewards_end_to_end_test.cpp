@@ -90,7 +90,9 @@ TEST_F(RewardsEndToEndTest, TwoVideosThroughTheCoinButtonPayFiftyCoinsOnceAndSta
   EXPECT_THAT(saves.out, HasSubstr("coin\tint\t50\n"));
   EXPECT_THAT(saves.out, HasSubstr("diamond\tint\t0\n"));
 
-  const auto reopened = run(3, "");
+  // A headless run's local time advances with its frames, so the claim was saved up to half a
+  // second of play after the paying run's launch; reopening plays longer than that.
+  const auto reopened = run(90, "");
   EXPECT_THAT(text(reopened, coinLabel), MatchesRegex("01:59:5[0-9]")) << "the claim time was saved";
   EXPECT_EQ(text(reopened, "Canvas/BeforeStart/PreLevel/CoinTotal"), "50");
 }
