@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "platform/engine/json_text.h"
 
@@ -63,20 +64,31 @@ void FieldReader::visit(std::string_view name, std::int32_t& value) {
   value = static_cast<std::int32_t>(wide);
 }
 
+namespace {
+
+// A number field's value: a JSON number, or the text a dump writes for an unlimited value.
+std::optional<double> scalarOf(const nlohmann::json& j) {
+  if (j.is_number()) return j.get<double>();
+  if (j == "Infinity") return std::numeric_limits<double>::infinity();
+  if (j == "-Infinity") return -std::numeric_limits<double>::infinity();
+  return std::nullopt;
+}
+
+}  // namespace
+
 void FieldReader::visit(std::string_view name, float& value) {
-  std::string at;
-  const nlohmann::json* j = take(name, at);
-  if (j == nullptr) return;
-  if (!j->is_number()) return fault(at, "expected a number, found " + jsonPreview(*j));
-  value = j->get<float>();
+  double wide = value;
+  visit(name, wide);
+  value = static_cast<float>(wide);
 }
 
 void FieldReader::visit(std::string_view name, double& value) {
   std::string at;
   const nlohmann::json* j = take(name, at);
   if (j == nullptr) return;
-  if (!j->is_number()) return fault(at, "expected a number, found " + jsonPreview(*j));
-  value = j->get<double>();
+  const std::optional<double> number = scalarOf(*j);
+  if (!number) return fault(at, "expected a number, found " + jsonPreview(*j));
+  value = *number;
 }
 
 void FieldReader::visit(std::string_view name, std::string& value) {

@@ -16,6 +16,11 @@ double FieldWriter::readable(float value) {
   return static_cast<float>(shortest) == value ? shortest : static_cast<double>(value);
 }
 
+nlohmann::json FieldWriter::scalar(double value) {
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  return value;
+}
+
 FieldWriter::FieldWriter() { levels_.push_back(nlohmann::json::object()); }
 
 void FieldWriter::put(std::string_view name, nlohmann::json value) {

@@ -22,13 +22,17 @@ class FieldWriter final : public FieldVisitor {
     return out;
   }
 
+  // A number field; JSON has no infinity, so an unlimited value (a joint that never breaks) is
+  // written as the text "Infinity" or "-Infinity", which the reader takes back.
+  static nlohmann::json scalar(double value);
+
   FieldWriter();
   nlohmann::json take() { return std::move(levels_.front()); }
 
   void visit(std::string_view name, bool& value) override { put(name, value); }
   void visit(std::string_view name, std::int32_t& value) override { put(name, value); }
-  void visit(std::string_view name, float& value) override { put(name, readable(value)); }
-  void visit(std::string_view name, double& value) override { put(name, value); }
+  void visit(std::string_view name, float& value) override { put(name, scalar(readable(value))); }
+  void visit(std::string_view name, double& value) override { put(name, scalar(value)); }
   void visit(std::string_view name, std::string& value) override { put(name, value); }
   void visit(std::string_view name, glm::vec2& value) override { put(name, readable(value)); }
   void visit(std::string_view name, glm::vec3& value) override { put(name, readable(value)); }

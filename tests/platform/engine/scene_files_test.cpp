@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/content_error.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/field_reader.h"
 #include "platform/engine/field_visitor.h"
 #include "platform/engine/scene_dump.h"
 
@@ -294,6 +296,28 @@ TEST_F(SceneFiles, SceneReferencesReachInsideInstances) {
   EXPECT_EQ(watcher.target.get(), at("Left/Barrel"));
   EXPECT_EQ(watcher.marker.get(), markerAt("Right/Barrel/Muzzle"));
   EXPECT_THAT(targetsOf(watcher.targets), ElementsAre(at("Left"), at("Tower/Top/Cannon/Tip")));
+}
+
+// A joint that never breaks has infinite limits, which JSON numbers cannot hold.
+TEST_F(SceneFiles, UnlimitedNumbersAreDumpedAsTextThatReadsBack) {
+  engine.openScene(referencesScene);
+  SceneFileTestProbe& p = probeAt("Player");
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  p.speed = static_cast<float>(inf);
+  p.precise = -inf;
+  const nlohmann::json fields = dumpScene(engine)["objects"][0]["components"][0]["fields"];
+  EXPECT_EQ(fields["speed"], "Infinity");
+  EXPECT_EQ(fields["precise"], "-Infinity");
+
+  p.speed = 0.0f;
+  p.precise = 0.0;
+  std::vector<ContentFault> faults;
+  FieldReader reader(
+      fields, "dump.json", "/fields", [this](const std::string& path) { return objectAt(engine, path); }, faults);
+  p.visitFields(reader);
+  EXPECT_THAT(faults, IsEmpty());
+  EXPECT_EQ(p.speed, static_cast<float>(inf));
+  EXPECT_EQ(p.precise, -inf);
 }
 
 TEST_F(SceneFiles, DumpListsObjectsDepthFirstWithFieldsAndReferencesAsPaths) {
