@@ -24,14 +24,7 @@ void MovinBoxesLeftToRight::visitFields(FieldVisitor& fields) {
 
 void MovinBoxesLeftToRight::onFrame() {
   if (!flag) return;
-  startin_x += engine().time().deltaTime * static_cast<float>(speed);
-  if (startin_x >= right_x) {
-    startin_x = right_x;
-    speed = -speed;
-  } else if (startin_x <= left_x) {
-    startin_x = left_x;
-    speed = -speed;
-  }
+  sweepBetween(startin_x, speed, left_x, right_x, engine().time().deltaTime);
   object().setLocalPosition({startin_x, 0.0f, object().localPosition().z});
 }
 

@@ -24,14 +24,7 @@ void MovinBoxesUpToDown::visitFields(FieldVisitor& fields) {
 
 void MovinBoxesUpToDown::onFrame() {
   if (!flag) return;
-  startin_z += engine().time().deltaTime * static_cast<float>(speed);
-  if (startin_z >= up_z) {
-    startin_z = up_z;
-    speed = -speed;
-  } else if (startin_z <= down_z) {
-    startin_z = down_z;
-    speed = -speed;
-  }
+  sweepBetween(startin_z, speed, down_z, up_z, engine().time().deltaTime);
   object().setLocalPosition({object().localPosition().x, 0.0f, startin_z});
 }
 

@@ -15,6 +15,17 @@ glm::vec3 moveTowards(glm::vec3 from, glm::vec3 to, float maxDistance) {
   return from + gap / distance * maxDistance;
 }
 
+void sweepBetween(float& running, std::int32_t& speed, float low, float high, float frameTime) {
+  running += frameTime * static_cast<float>(speed);
+  if (running >= high) {
+    running = high;
+    speed = -speed;
+  } else if (running <= low) {
+    running = low;
+    speed = -speed;
+  }
+}
+
 bool otherIsTagged(const Contact& contact, std::string_view tag) {
   return contact.other != nullptr && contact.other->tag() == tag;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -15,6 +16,10 @@ struct Contact;
 
 // `from` moved straight towards `to` by at most `maxDistance`, landing exactly on it.
 glm::vec3 moveTowards(glm::vec3 from, glm::vec3 to, float maxDistance);
+
+// One frame of a back-and-forth sweep: `running` advances by `speed` per second and turns at
+// each bound, where it stops exactly and `speed` changes sign.
+void sweepBetween(float& running, std::int32_t& speed, float low, float high, float frameTime);
 
 // The tag of the contact's other party; a party already gone has none and matches nothing.
 bool otherIsTagged(const Contact& contact, std::string_view tag);
