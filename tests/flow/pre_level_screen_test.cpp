@@ -11,26 +11,12 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "shooting/shooting_test_fixture.h"
+#include "support/video_client.h"
 
 namespace topple::shootingtest {
 namespace {
 
-// Writes down the video calls; a video is ready when the test says so.
-class VideoClient final : public ads::AdClient {
- public:
-  std::vector<std::string> calls;
-  bool videoReady = true;
-
-  void addInterstitialEventHandler(ads::AdEventHandler) override {}
-  void addRewardedVideoEventHandler(ads::AdEventHandler) override {}
-  void initialize(const ads::AdProperties&) override {}
-  void loadInterstitial(const std::string&) override {}
-  bool isInterstitialReady() const override { return false; }
-  void showInterstitial() override {}
-  void loadRewardedVideo(const std::string& unitId) override { calls.push_back("load " + unitId); }
-  bool isRewardedVideoReady() const override { return videoReady; }
-  void showRewardedVideo() override { calls.push_back("show"); }
-};
+using testing_support::VideoClient;
 
 // The scene's pre-level screen (its panel, the countdown and keep-going buttons, the health bar
 // and the skins screen with one tab per kind) after start-up, with a follower gathering what

@@ -16,6 +16,7 @@
 #include "platform/save/kvs_file.h"
 #include "platform/ui/text.h"
 #include "support/game_scene.h"
+#include "support/video_client.h"
 
 namespace topple {
 namespace {
@@ -23,22 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 using save::DateTime;
 
-// Writes down the video calls; a video is ready when the test says so.
-class VideoClient final : public ads::AdClient {
- public:
-  std::vector<std::string> calls;
-  bool videoReady = true;
-
-  void addInterstitialEventHandler(ads::AdEventHandler) override {}
-  void addRewardedVideoEventHandler(ads::AdEventHandler) override {}
-  void initialize(const ads::AdProperties&) override {}
-  void loadInterstitial(const std::string&) override {}
-  bool isInterstitialReady() const override { return false; }
-  void showInterstitial() override {}
-  void loadRewardedVideo(const std::string& unitId) override { calls.push_back("load " + unitId); }
-  bool isRewardedVideoReady() const override { return videoReady; }
-  void showRewardedVideo() override { calls.push_back("show"); }
-};
+using testing_support::VideoClient;
 
 // The game's local clock stands at `now` until a test moves it; the main file holds the claim
 // times an earlier session saved (or nothing, on a first start).
