@@ -64,10 +64,7 @@ class RewardsEndToEndTest : public ::testing::Test {
     return objectsByPath(nlohmann::json::parse(readFile(dumpFile)));
   }
   static std::string text(const std::map<std::string, nlohmann::json>& objects, const std::string& path) {
-    for (const auto& c : objects.at(path)["components"])
-      if (c["type"] == "Text") return c["fields"]["text"];
-    ADD_FAILURE() << path << " has no text";
-    return "";
+    return testing_support::dumpedText(objects.at(path));
   }
 
   TempFolder data;

@@ -15,6 +15,7 @@ namespace topple {
 namespace {
 
 using ::testing::HasSubstr;
+using testing_support::componentFields;
 using testing_support::objectsByPath;
 using testing_support::readFile;
 using testing_support::runTopple;
@@ -48,14 +49,6 @@ class ShopEndToEndTest : public ::testing::Test {
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     return nlohmann::json::parse(readFile(dumpFile));
   }
-  static const nlohmann::json& fields(const nlohmann::json& object, const std::string& type) {
-    for (const auto& c : object["components"])
-      if (c["type"] == type) return c["fields"];
-    ADD_FAILURE() << object["path"] << " has no " << type;
-    static const nlohmann::json none;
-    return none;
-  }
-
   TempFolder data;
   TempFolder scratch;
 };
@@ -63,16 +56,16 @@ class ShopEndToEndTest : public ::testing::Test {
 TEST_F(ShopEndToEndTest, ABoughtSkinIsOwnedSelectedAndWornAfterARestart) {
   firstStart("coin", 150);
   const auto shopping = objectsByPath(run(30, std::string(openShop) + " " + buySecondPrismSkin));
-  EXPECT_EQ(fields(shopping.at("Canvas/SkinsUI/ShopCoins"), "Text")["text"], "50");
+  EXPECT_EQ(componentFields(shopping.at("Canvas/SkinsUI/ShopCoins"), "Text")["text"], "50");
 
   const auto restarted = objectsByPath(run(10, ""));
   const std::string button = std::string(prismList) + "Entry2/2";
   EXPECT_EQ(restarted.at(button)["tag"], "SELECTED");
-  EXPECT_EQ(fields(restarted.at(button + "/Caption"), "Text")["text"], "Selected");
+  EXPECT_EQ(componentFields(restarted.at(button + "/Caption"), "Text")["text"], "Selected");
   EXPECT_EQ(restarted.count(button + "/Coin"), 0u) << "the lock is gone";
   EXPECT_EQ(restarted.at(std::string(prismList) + "Entry1/1")["tag"], "Available");
   for (const char* body : {"PrismSign(Clone)", "PrismBullet(Clone)"}) {
-    const auto& worn = fields(restarted.at(body), "MeshFilter")["faceMaterials"];
+    const auto& worn = componentFields(restarted.at(body), "MeshFilter")["faceMaterials"];
     ASSERT_EQ(worn.size(), 1u) << body;
     EXPECT_EQ(worn[0]["face"], 0);
     EXPECT_EQ(worn[0]["material"]["name"], "2_2_2");
@@ -83,15 +76,15 @@ TEST_F(ShopEndToEndTest, ABoughtSkinIsOwnedSelectedAndWornAfterARestart) {
 TEST_F(ShopEndToEndTest, ABoughtSpeedLevelCostsItsDiamondsAndTheNextStartShootsFaster) {
   firstStart("diamond", 10);
   const auto before = objectsByPath(run(1, ""));
-  const double firstRunSpeed = fields(before.at("GameManager"), "Fire")["speed"].get<double>();
+  const double firstRunSpeed = componentFields(before.at("GameManager"), "Fire")["speed"].get<double>();
   const auto shopping = objectsByPath(run(35, std::string(openShop) + " " + boostTab + " " + buySpeed));
-  EXPECT_EQ(fields(shopping.at(speedRow + std::string("/Caption")), "Text")["text"], "20 - 4X");
-  EXPECT_EQ(fields(shopping.at("Canvas/SkinsUI/ShopDiamonds"), "Text")["text"], "0");
+  EXPECT_EQ(componentFields(shopping.at(speedRow + std::string("/Caption")), "Text")["text"], "20 - 4X");
+  EXPECT_EQ(componentFields(shopping.at("Canvas/SkinsUI/ShopDiamonds"), "Text")["text"], "0");
 
   const auto restarted = objectsByPath(run(10, ""));
-  EXPECT_EQ(fields(restarted.at(speedRow + std::string("/Caption")), "Text")["text"], "20 4X");
-  EXPECT_NEAR(fields(restarted.at("GameManager"), "Fire")["speed"].get<double>(), firstRunSpeed + 0.1, 1e-5);
-  EXPECT_EQ(fields(restarted.at("GameManager"), "GameManager")["main_diamond"], 0);
+  EXPECT_EQ(componentFields(restarted.at(speedRow + std::string("/Caption")), "Text")["text"], "20 4X");
+  EXPECT_NEAR(componentFields(restarted.at("GameManager"), "Fire")["speed"].get<double>(), firstRunSpeed + 0.1, 1e-5);
+  EXPECT_EQ(componentFields(restarted.at("GameManager"), "GameManager")["main_diamond"], 0);
 }
 
 TEST_F(ShopEndToEndTest, TheKindButtonSwitchesKindsAndTheNextStartBuildsTheSavedOneInItsSkin) {
@@ -103,7 +96,7 @@ TEST_F(ShopEndToEndTest, TheKindButtonSwitchesKindsAndTheNextStartBuildsTheSaved
 
   const auto restarted = objectsByPath(run(10, ""));
   ASSERT_EQ(restarted.count("CubeSign(Clone)"), 1u) << "the saved kind is built";
-  const auto& worn = fields(restarted.at("CubeSign(Clone)"), "MeshFilter")["faceMaterials"];
+  const auto& worn = componentFields(restarted.at("CubeSign(Clone)"), "MeshFilter")["faceMaterials"];
   ASSERT_EQ(worn.size(), 1u);
   EXPECT_EQ(worn[0]["face"], 2);
   EXPECT_EQ(worn[0]["material"]["name"], "1_1_1") << "the cube's last selected skin";

@@ -88,11 +88,7 @@ TEST_F(ToppleCommandTest, TheSavedStageAndLevelAreOpenedAndLabelled) {
     EXPECT_EQ(byPath.at(level)["activeSelf"], chosen) << level;
     EXPECT_EQ(byPath.at(level)["tag"], chosen ? "activelevel" : "Untagged") << level;
   }
-  auto textOf = [&](const std::string& path) {
-    for (const auto& c : byPath.at(path)["components"])
-      if (c["type"] == "Text") return c["fields"]["text"].get<std::string>();
-    return std::string("<no text>");
-  };
+  auto textOf = [&](const std::string& path) { return testing_support::dumpedText(byPath.at(path)); };
   EXPECT_EQ(textOf("Canvas/HUD/LevelText"), "LEVEL 2");
   EXPECT_EQ(textOf("Canvas/BeforeStart/PreLevel/LevelText2"), "LEVEL 2");
 }

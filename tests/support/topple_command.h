@@ -43,4 +43,18 @@ inline std::map<std::string, nlohmann::json> objectsByPath(const nlohmann::json&
   return byPath;
 }
 
+// The fields of a dumped object's first component of this type; null when it has none.
+inline const nlohmann::json& componentFields(const nlohmann::json& object, const std::string& type) {
+  static const nlohmann::json none;
+  for (const auto& c : object.at("components"))
+    if (c["type"] == type) return c["fields"];
+  return none;
+}
+
+// The text of a dumped object's text label; "<no text>" when it has none.
+inline std::string dumpedText(const nlohmann::json& object) {
+  const nlohmann::json& text = componentFields(object, "Text");
+  return text.is_object() ? text["text"].get<std::string>() : "<no text>";
+}
+
 }  // namespace topple::testing_support
