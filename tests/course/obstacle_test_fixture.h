@@ -82,12 +82,7 @@ struct ObstacleScene {
   template <class C>
   C* configure(C* component, const nlohmann::json& fields) {
     std::vector<ContentFault> faults;
-    auto byPath = [this](const std::string& path) -> SceneObject* {
-      const std::string first = path.substr(0, path.find('/'));
-      for (SceneObject* root : engine.roots())
-        if (root->name() == first) return first == path ? root : root->find(path.substr(first.size() + 1));
-      return nullptr;
-    };
+    auto byPath = [this](const std::string& path) { return findAtPath(engine.roots(), path); };
     FieldReader reader(fields, "test", "", byPath, faults);
     component->visitFields(reader);
     reader.reportUnknownKeys("test component");

@@ -223,14 +223,7 @@ SceneObject* SceneBuilder::resolve(const std::string& reference) const {
     auto it = ids_.find(reference.substr(1));
     return it == ids_.end() ? nullptr : it->second;
   }
-  const auto slash = reference.find('/');
-  const std::string first = reference.substr(0, slash);
-  for (SceneObject* root : roots_) {
-    if (root->name() != first) continue;
-    if (slash == std::string::npos) return root;
-    if (SceneObject* found = root->find(reference.substr(slash + 1))) return found;
-  }
-  return nullptr;
+  return findAtPath(roots_, reference);
 }
 
 void SceneBuilder::readFields() {

@@ -59,6 +59,17 @@ SceneObject* SceneObject::find(std::string_view path) const {
   return const_cast<SceneObject*>(current);
 }
 
+SceneObject* findAtPath(const std::vector<SceneObject*>& roots, std::string_view path) {
+  const auto slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (SceneObject* root : roots) {
+    if (root->name() != first) continue;
+    if (slash == std::string_view::npos) return root;
+    if (SceneObject* found = root->find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
 std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 int SceneObject::siblingIndex() const {

@@ -136,6 +136,10 @@ glm::quat eulerDegrees(glm::vec3 degrees);
 // The inverse of eulerDegrees, each angle in [0, 360).
 glm::vec3 toEulerDegrees(glm::quat rotation);
 
+// The object at a path of names ("Canvas/HUD/Coins") from the first of `roots` with the path's
+// first name that holds the rest; nullptr when none does.
+SceneObject* findAtPath(const std::vector<SceneObject*>& roots, std::string_view path);
+
 }  // namespace topple
 
 #include "platform/engine/component_registry.h"

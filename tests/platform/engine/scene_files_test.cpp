@@ -117,15 +117,7 @@ std::filesystem::path fixtureFolder() {
 }
 
 // The object at a path of names from the roots of the open scene.
-SceneObject* objectAt(const Engine& engine, std::string_view path) {
-  const auto slash = path.find('/');
-  for (SceneObject* root : engine.roots()) {
-    if (root->name() != path.substr(0, slash)) continue;
-    if (slash == std::string_view::npos) return root;
-    if (SceneObject* found = root->find(path.substr(slash + 1))) return found;
-  }
-  return nullptr;
-}
+SceneObject* objectAt(const Engine& engine, std::string_view path) { return findAtPath(engine.roots(), path); }
 
 template <class T>
 std::vector<T*> targetsOf(const std::vector<Ref<T>>& refs) {
