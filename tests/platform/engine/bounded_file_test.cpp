@@ -1,32 +1,21 @@
 #include "platform/engine/bounded_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <string>
 
 #include "platform/engine/json_text.h"
+#include "support/socket_file.h"
 #include "support/temp_folder.h"
 
 namespace topple {
 namespace {
 
+using testing_support::makeSocketFile;
 using testing_support::TempFolder;
 using Outcome = FileRead::Outcome;
-
-// A socket file, which the system will not open as a file at all.
-void makeSocketFile(const std::filesystem::path& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ::close(fd);
-}
 
 TEST(BoundedFileTest, TakesRegularFilesWithinTheBoundAndNamesWhyOthersAreRefused) {
   TempFolder folder;

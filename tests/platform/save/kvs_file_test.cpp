@@ -2,20 +2,18 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <regex>
 
 #include "platform/save/save_test_fixture.h"
+#include "support/socket_file.h"
 
 namespace topple::save {
 namespace {
@@ -284,15 +282,8 @@ TEST_F(KvsFileTest, WhatIsNoRegularFileIsMovedAsideWithoutBeingRead) {
 }
 
 TEST_F(KvsFileTest, AFileTheSystemWillNotOpenIsLeftAloneAndNeverSavedOver) {
-  // A socket file: open() refuses it whoever runs the test, as it refuses a file without
-  // permission to read.
   const std::filesystem::path path = folder / "socket";
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ::close(fd);
+  testing_support::makeSocketFile(path);
 
   auto file = KvsFile::open(path);
   EXPECT_EQ(file->size(), 0);
