@@ -5,6 +5,7 @@
 
 #include "app/obstacle_check.h"
 #include "app/reach_check.h"
+#include "app/scene_search.h"
 #include "app/shop_check.h"
 #include "core/game_manager.h"
 #include "core/save_load_cache.h"
@@ -25,18 +26,6 @@ namespace {
 namespace tag = contract::tag;
 
 std::string tagged(const char* tag) { return std::string("tagged \"") + tag + "\""; }
-
-void collect(SceneObject* object, const std::function<bool(SceneObject*)>& wanted, std::vector<SceneObject*>& out) {
-  if (wanted(object)) out.push_back(object);
-  for (SceneObject* child : object->children()) collect(child, wanted, out);
-}
-
-std::vector<SceneObject*> findAll(const std::vector<SceneObject*>& roots,
-                                  const std::function<bool(SceneObject*)>& wanted) {
-  std::vector<SceneObject*> found;
-  for (SceneObject* root : roots) collect(root, wanted, found);
-  return found;
-}
 
 class SceneLayoutCheck {
  public:

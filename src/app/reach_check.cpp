@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/scene_search.h"
 #include "core/scene_contract.h"
 #include "platform/engine/scene_object.h"
 #include "platform/render/camera.h"
@@ -28,14 +29,6 @@ float edgeHeading(const render::Camera& camera, float x, int row) {
   return headingOf(tapShotVelocity(camera.screenPointToRay({x, y}).direction, 1.0f));
 }
 
-void collect(SceneObject* object, std::vector<SceneObject*>& cameras, std::vector<SceneObject*>& muzzles,
-             std::vector<SceneObject*>& levels) {
-  if (object->getComponent<render::Camera>() != nullptr) cameras.push_back(object);
-  if (object->tag() == tag::muzzle) muzzles.push_back(object);
-  if (object->tag() == tag::levels) levels.push_back(object);
-  for (SceneObject* child : object->children()) collect(child, cameras, muzzles, levels);
-}
-
 std::string degrees(float value) {
   std::ostringstream out;
   out.precision(1);
@@ -59,8 +52,9 @@ TapReach tapReach(const render::Camera& camera) {
 float headingTo(glm::vec3 from, glm::vec3 to) { return headingOf(to - from); }
 
 void checkReach(const std::vector<SceneObject*>& roots, const std::function<void(std::string)>& warn) {
-  std::vector<SceneObject*> cameras, muzzles, levels;
-  for (SceneObject* root : roots) collect(root, cameras, muzzles, levels);
+  const auto cameras = findAll(roots, [](SceneObject* o) { return o->getComponent<render::Camera>() != nullptr; });
+  const auto muzzles = findAll(roots, [](SceneObject* o) { return o->tag() == tag::muzzle; });
+  const auto levels = findAll(roots, [](SceneObject* o) { return o->tag() == tag::levels; });
   // Without exactly one of each the layout check already says what is wrong.
   if (cameras.size() != 1 || muzzles.size() != 1 || levels.size() != 1) return;
   const TapReach reach = tapReach(*cameras.front()->getComponent<render::Camera>());
