@@ -11,13 +11,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"
-#include "platform/engine/field_reader.h"
 #include "platform/mesh/mesh.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_filter.h"
+#include "support/configure_fields.h"
 
 namespace topple::coursetest {
 
@@ -78,16 +78,10 @@ struct ObstacleScene {
   }
 
   // Sets a component's fields as a scene file would; a reference names an object by its path
-  // ("Rope/Segment"). The test fails on any fault, an unknown field among them.
+  // ("Rope/Segment").
   template <class C>
   C* configure(C* component, const nlohmann::json& fields) {
-    std::vector<ContentFault> faults;
-    auto byPath = [this](const std::string& path) { return findAtPath(engine.roots(), path); };
-    FieldReader reader(fields, "test", "", byPath, faults);
-    component->visitFields(reader);
-    reader.reportUnknownKeys("test component");
-    EXPECT_TRUE(faults.empty()) << faults.front().describe();
-    return component;
+    return testing_support::configureFields(engine, component, fields);
   }
 
   void steps(int count) {

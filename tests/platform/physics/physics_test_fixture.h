@@ -13,12 +13,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"
-#include "platform/engine/field_reader.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "support/configure_fields.h"
 
 namespace topple::physicstest {
 
@@ -80,17 +80,7 @@ class PhysicsTest : public testing::Test {
   // fails on any fault.
   template <class C>
   C* configure(C* component, const nlohmann::json& fields) {
-    std::vector<ContentFault> faults;
-    auto rootNamed = [this](const std::string& name) -> SceneObject* {
-      for (SceneObject* root : engine.roots())
-        if (root->name() == name) return root;
-      return nullptr;
-    };
-    FieldReader reader(fields, "test", "", rootNamed, faults);
-    component->visitFields(reader);
-    reader.reportUnknownKeys("test component");
-    EXPECT_TRUE(faults.empty()) << faults.front().describe();
-    return component;
+    return testing_support::configureFields(engine, component, fields);
   }
 
   // Runs frames of one physics step each.
