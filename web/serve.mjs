@@ -10,11 +10,21 @@ const types = {
   '.data': 'application/octet-stream',
 };
 
+// The request's path, decoded and normalised; null when its %-encoding is malformed.
+function requestedPath(url) {
+  try {
+    return normalize(decodeURIComponent(new URL(url, 'http://host').pathname));
+  } catch {
+    return null;
+  }
+}
+
 // Resolves with the listening server; port 0 picks a free one (server.address().port).
 export function serve(folder, port) {
   const root = resolve(folder);
   const server = createServer(async (request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://host').pathname));
+    const path = requestedPath(request.url);
+    if (path === null) return response.writeHead(400).end();
     const file = join(root, path.endsWith('/') ? join(path, 'index.html') : path);
     if (!file.startsWith(root)) return response.writeHead(403).end();
     try {
