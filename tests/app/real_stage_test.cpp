@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/game_session.h"
+#include "core/dead_ui.h"
 #include "core/game_manager.h"
 #include "core/save_load_cache.h"
 #include "core/tab_to_start.h"
@@ -12,6 +13,7 @@
 #include "flow/before_start_level_screen_controller.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
 #include "shooting/fire.h"
 #include "support/temp_folder.h"
 
@@ -49,6 +51,7 @@ class RealStageTest : public ::testing::Test {
     ASSERT_TRUE(runUntil([&] { return manager().GameEnded; }, 60 * 30));
     ASSERT_TRUE(outOfHealthPanel().activeInHierarchy());
   }
+  SceneObject& kindButton() { return screen().character_button.get()->object(); }
   int boxesLeft() { return engine().findWithTag("activelevel")->child(0)->childCount(); }
 
   // Runs frames until `done` holds; false if it never does within `limit` frames.
@@ -109,6 +112,25 @@ TEST_F(RealStageTest, TheOutOfHealthPanelGoesWhenPlayResumes) {
   crash();
   screen().get_ad_con();
   EXPECT_FALSE(outOfHealthPanel().activeSelf()) << "after a continue";
+}
+
+// Leaving a crash for the tap-to-start screen or the first scene takes the crash's marks with it:
+// the player sees no "OUT OF HEALTH" over the next screens and can switch kinds again.
+TEST_F(RealStageTest, RestartAndHomeLeaveNoCrashBehind) {
+  screen().ButtonGo();
+  crash();
+  ASSERT_FALSE(kindButton().activeInHierarchy()) << "a crash hides the kind button";
+  screen().restrt();
+  session.runFrames(1);
+  EXPECT_FALSE(outOfHealthPanel().activeInHierarchy()) << "after a restart";
+  EXPECT_TRUE(kindButton().activeInHierarchy()) << "the kind button is back on the tap-to-start screen";
+
+  tapToStart().startgame();
+  crash();
+  engine().findWithTag("beforestart")->child(0)->child(0)->child(1)->getComponent<dead_ui>()->gohomeyankee();
+  session.runFrames(2);
+  EXPECT_FALSE(outOfHealthPanel().activeInHierarchy()) << "after the way home";
+  EXPECT_TRUE(kindButton().activeInHierarchy());
 }
 
 }  // namespace
