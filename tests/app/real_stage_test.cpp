@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "app/game_session.h"
 #include "core/dead_ui.h"
@@ -11,6 +12,7 @@
 #include "core/tab_to_start.h"
 #include "course/control_line.h"
 #include "flow/before_start_level_screen_controller.h"
+#include "platform/input/input_source.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
@@ -20,10 +22,31 @@
 namespace topple {
 namespace {
 
+// One finger, down wherever the test puts it, for as long as the test keeps it there.
+struct Finger {
+  std::optional<glm::vec2> down;
+};
+
+class FingerSource : public input::InputSource {
+ public:
+  explicit FingerSource(const Finger& finger) : finger_(finger) {}
+  input::FrameInput next(std::int64_t) override {
+    input::FrameInput frame;
+    if (finger_.down) frame.fingers.push_back({0, *finger_.down});
+    return frame;
+  }
+
+ private:
+  const Finger& finger_;
+};
+
 class RealStageTest : public ::testing::Test {
  protected:
   RealStageTest()
-      : session({.assetsDir = TOPPLE_SOURCE_DIR "/assets", .dataDir = data.path(), .seed = 3, .input = {}}) {
+      : session({.assetsDir = TOPPLE_SOURCE_DIR "/assets",
+                 .dataDir = data.path(),
+                 .seed = 3,
+                 .input = std::make_unique<FingerSource>(finger)}) {
     session.runFrames(1);
   }
 
@@ -64,6 +87,7 @@ class RealStageTest : public ::testing::Test {
   }
 
   testing_support::TempFolder data;
+  Finger finger;
   app::GameSession session;
 };
 
@@ -131,6 +155,27 @@ TEST_F(RealStageTest, RestartAndHomeLeaveNoCrashBehind) {
   session.runFrames(2);
   EXPECT_FALSE(outOfHealthPanel().activeInHierarchy()) << "after the way home";
   EXPECT_TRUE(kindButton().activeInHierarchy());
+}
+
+// A player still holding the screen, firing, when a level ends lifts the finger over the next
+// level's tap-to-start screen: that touch began before the screen was up, so it starts nothing.
+TEST_F(RealStageTest, TheNextTapToStartIgnoresAFingerThatWasDownBeforeItAppeared) {
+  screen().ButtonGo();
+  session.runFrames(1);
+  finger.down = glm::vec2(360.0f, 900.0f);
+  ASSERT_TRUE(runUntil([] { return SaveLoadCache::Load(SaveLoadCache::main, "current_level") == 1; }, 60 * 60));
+  ASSERT_TRUE(tapToStart().object().activeInHierarchy());
+  session.runFrames(5);
+  finger.down.reset();
+  session.runFrames(3);
+  EXPECT_TRUE(manager().GameEnded) << "the next level waits";
+  EXPECT_TRUE(tapToStart().object().activeInHierarchy());
+
+  finger.down = glm::vec2(360.0f, 900.0f);
+  session.runFrames(1);
+  finger.down.reset();
+  session.runFrames(2);
+  EXPECT_FALSE(manager().GameEnded) << "a tap that begins and ends on the screen starts the level";
 }
 
 }  // namespace
