@@ -15,10 +15,12 @@ bool coversTheScreen(const ui::RectTransform& rect) {
          area.max.y >= ui::virtualScreenHeight;
 }
 
+// A clear panel still holds its controls; a clear cover with nothing on it is an effect.
 bool isFullScreenPanel(SceneObject* object) {
   const auto* image = object->getComponent<ui::Image>();
   const auto* rect = object->getComponent<ui::RectTransform>();
-  return image != nullptr && image->enabled() && image->color().a > 0.0f && rect != nullptr && coversTheScreen(*rect);
+  if (image == nullptr || !image->enabled() || rect == nullptr || !coversTheScreen(*rect)) return false;
+  return image->color().a > 0.0f || object->childCount() > 0;
 }
 
 }  // namespace

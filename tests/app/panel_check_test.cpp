@@ -38,7 +38,7 @@ class PanelCheckTest : public ::testing::Test {
   }();
 };
 
-TEST_F(PanelCheckTest, ADrawnFullScreenPanelMustBeATouchTarget) {
+TEST_F(PanelCheckTest, AFullScreenPanelDrawnOrHoldingControlsMustBeATouchTarget) {
   addPanel("Shop", canvas, {720, 1280})->object().setActive(false);
   addPanel("Target", canvas, {720, 1280})->setTouchTarget(true);
   // Half the size, twice the scale: it covers the screen all the same.
@@ -46,12 +46,16 @@ TEST_F(PanelCheckTest, ADrawnFullScreenPanelMustBeATouchTarget) {
   scaled->setLocalScale({2, 2, 1});
   addPanel("Inner", scaled, {400, 700});
   addPanel("Flash", canvas, {720, 1280}, 0.0f);
+  ui::Image* clear = addPanel("Clear", canvas, {720, 1280}, 0.0f);
+  addPanel("Go", &clear->object(), {300, 100});
   addPanel("Card", canvas, {720, 1279});
   addPanel("Off", canvas, {720, 1280})->setEnabled(false);
-  EXPECT_THAT(faults(), ElementsAre("the full-screen panel \"Canvas/Shop\" lets taps through to what lies under it: "
-                                    "make its Image a touch target (\"touchTarget\": true)",
-                                    "the full-screen panel \"Canvas/Scaled/Inner\" lets taps through to what lies "
-                                    "under it: make its Image a touch target (\"touchTarget\": true)"));
+  const std::string fix =
+      " lets taps through to what lies under it: make its Image a touch target "
+      "(\"touchTarget\": true)";
+  EXPECT_THAT(faults(), ElementsAre("the full-screen panel \"Canvas/Shop\"" + fix,
+                                    "the full-screen panel \"Canvas/Scaled/Inner\"" + fix,
+                                    "the full-screen panel \"Canvas/Clear\"" + fix));
 }
 
 }  // namespace

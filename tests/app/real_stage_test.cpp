@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/game_session.h"
 #include "core/dead_ui.h"
@@ -14,8 +16,12 @@
 #include "flow/before_start_level_screen_controller.h"
 #include "platform/input/input_source.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "shooting/fire.h"
 #include "support/temp_folder.h"
 
@@ -176,6 +182,58 @@ TEST_F(RealStageTest, TheNextTapToStartIgnoresAFingerThatWasDownBeforeItAppeared
   finger.down.reset();
   session.runFrames(2);
   EXPECT_FALSE(manager().GameEnded) << "a tap that begins and ends on the screen starts the level";
+}
+
+// The screen rectangle the shooter body's mesh covers, from the corners of its world bounds.
+ui::ScreenRect onScreen(const render::Camera& camera, const SceneObject& body) {
+  const auto bounds = body.getComponent<render::MeshRenderer>()->worldBounds();
+  ui::ScreenRect area{glm::vec2(1e9f), glm::vec2(-1e9f)};
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 p{corner & 1 ? bounds->max.x : bounds->min.x, corner & 2 ? bounds->max.y : bounds->min.y,
+                      corner & 4 ? bounds->max.z : bounds->min.z};
+    const glm::vec2 point = glm::vec2(camera.worldToScreenPoint(p));
+    area.min = glm::min(area.min, point);
+    area.max = glm::max(area.max, point);
+  }
+  return area;
+}
+
+bool overlap(const ui::ScreenRect& a, const ui::ScreenRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// What the interface draws, active and visible: an image that is not fully transparent, or a
+// text that says something.
+bool drawn(const SceneObject& o) {
+  const auto* image = o.getComponent<ui::Image>();
+  const auto* text = o.getComponent<ui::Text>();
+  return (image != nullptr && image->enabled() && image->color().a > 0.0f) ||
+         (text != nullptr && text->enabled() && !text->text().empty());
+}
+
+void collectDrawnOver(const SceneObject& o, const ui::ScreenRect& area, std::vector<std::string>& over) {
+  if (!o.activeInHierarchy()) return;
+  const auto* rect = o.getComponent<ui::RectTransform>();
+  if (rect != nullptr && drawn(o) && overlap(rect->screenRect(), area)) over.push_back(o.path());
+  for (const SceneObject* child : o.children()) collectDrawnOver(*child, area, over);
+}
+
+// Between levels the player switches kinds and skins to see them on the shooter: the pre-level
+// screen draws nothing over it, whichever kind stands there.
+TEST_F(RealStageTest, ThePreLevelScreenLeavesTheShooterInSight) {
+  const render::Camera& camera = *render::Camera::main(engine());
+  for (int kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(kind);
+    if (kind > 0) screen().character_button.get()->click();
+    session.runFrames(1);
+    ASSERT_EQ(screen().character, kind);
+    ASSERT_TRUE(screen().bsl.get()->activeInHierarchy());
+    const ui::ScreenRect shooter = onScreen(camera, *engine().findWithTag("ShooterSign"));
+    ASSERT_GT(shooter.size().y, 100.0f) << "the shooter stands large on the screen";
+    std::vector<std::string> over;
+    for (SceneObject* root : engine().roots()) collectDrawnOver(*root, shooter, over);
+    EXPECT_TRUE(over.empty()) << "drawn over the shooter: " << testing::PrintToString(over);
+  }
 }
 
 }  // namespace
