@@ -51,6 +51,14 @@ TEST_F(PanelTapsEndToEndTest, TapsOnTheShopReachNeitherTheLevelNorTheKindButtonB
   EXPECT_EQ(shop.count("PrismSign(Clone)"), 1u) << "the kind did not change";
 }
 
+// The pre-level screen is clear in the middle, where the shooter shows, yet it is a panel: a tap
+// there does not reach the tap-to-start screen under it.
+TEST_F(PanelTapsEndToEndTest, ATapOnThePreLevelScreensClearMiddleStartsNothing) {
+  const auto waiting = run(20, "--tap 5:360:640");
+  EXPECT_TRUE(waiting.at("Canvas/BeforeStart/PreLevel")["activeInHierarchy"]);
+  EXPECT_EQ(componentFields(waiting.at("GameManager"), "GameManager")["GameStarted"], false);
+}
+
 TEST_F(PanelTapsEndToEndTest, CheckNamesAFullScreenPanelThatLetsTapsThrough) {
   const std::filesystem::path assets = scratch / "assets";
   std::filesystem::copy(std::string(TOPPLE_SOURCE_DIR) + "/assets", assets, std::filesystem::copy_options::recursive);
