@@ -85,8 +85,6 @@ Selectable* EventSystem::hit(glm::vec2 screenPoint) const {
   return topmost != nullptr ? clickableOn(*topmost) : nullptr;
 }
 
-bool EventSystem::takes(glm::vec2 screenPoint) const { return topmostAt(screenPoint) != nullptr; }
-
 Selectable* EventSystem::pressed() const { return pressed_.get(); }
 
 std::vector<Canvas*> EventSystem::canvasesTopFirst() const {

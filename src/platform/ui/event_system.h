@@ -48,8 +48,6 @@ class EventSystem : public EngineSystem {
   // The element a press at this point would click, or nullptr (also where a touch target covers
   // what lies under it).
   Selectable* hit(glm::vec2 screenPoint) const;
-  // Whether the interface takes a press at this point.
-  bool takes(glm::vec2 screenPoint) const;
   // The element the press not yet released began on, or nullptr.
   Selectable* pressed() const;
 

@@ -145,7 +145,6 @@ TEST_F(EventSystemTest, ATouchTargetStopsPressesFromReachingWhatLiesUnderIt) {
 
   EXPECT_TRUE(events.press(screenPoint({0, 0})));
   events.release(screenPoint({0, 0}));
-  EXPECT_TRUE(events.takes(screenPoint({0, 0})));
   EXPECT_EQ(events.hit(screenPoint({0, 0})), nullptr);
   events.tap(screenPoint({0, 300}));
   EXPECT_EQ(clicks, std::vector<std::string>{"OnPanel"});
