@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/obstacle_check.h"
+#include "app/panel_check.h"
 #include "app/reach_check.h"
 #include "app/scene_search.h"
 #include "app/shop_check.h"
@@ -54,6 +55,7 @@ class SceneLayoutCheck {
         [this](BeforeStartLevelScreenController& screen) { checkPreLevelScreen(screen); });
     forEach<LevelChanger>([this](LevelChanger& changer) { checkLevelChanger(changer); });
     checkObstacles(roots_, [this](std::string message) { fault(message); });
+    checkPanels(roots_, [this](std::string message) { fault(message); });
   }
 
  private:

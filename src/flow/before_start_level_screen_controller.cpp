@@ -260,6 +260,14 @@ void BeforeStartLevelScreenController::restrt() {
   showPanelParts();
   setActive(bsl, false);
   setActive(aim_btn, true);
+  clearCrashMarks();
+}
+
+// The tap-to-start screen after a restart is the one between levels: no word of the crash, and
+// the kind button that the crash took away.
+void BeforeStartLevelScreenController::clearCrashMarks() {
+  hideOutOfHealthPanel(engine());
+  if (ui::Button* kind = character_button.get()) kind->object().setActive(true);
 }
 
 void BeforeStartLevelScreenController::SetActiveHometoSkin() {

@@ -172,6 +172,7 @@ class BeforeStartLevelScreenController : public Component {
   // unless an earlier step already waits for that.
   Task countDown();
   void showPanelParts();
+  void clearCrashMarks();
 
   // What differs between the two timed rewards.
   struct TimedReward;

@@ -15,9 +15,9 @@ using testing_support::readFile;
 using testing_support::runTopple;
 using testing_support::TempFolder;
 
-// The game opens on the pre-level screen, whose go button is at (360, 790). Shots leave the muzzle
+// The game opens on the pre-level screen, whose go button is at (210, 1075). Shots leave the muzzle
 // parallel to the touch's ray; (360, 316) sends one from the muzzle at the middle box of level 0.
-constexpr const char* startTap = "--tap 5:360:790";
+constexpr const char* startTap = "--tap 5:210:1075";
 constexpr const char* boxTap = "--tap 20:360:316";
 
 class PlayEndToEndTest : public ::testing::Test {

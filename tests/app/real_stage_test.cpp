@@ -3,25 +3,56 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/game_session.h"
+#include "core/dead_ui.h"
 #include "core/game_manager.h"
 #include "core/save_load_cache.h"
 #include "core/tab_to_start.h"
 #include "course/control_line.h"
 #include "flow/before_start_level_screen_controller.h"
+#include "platform/input/input_source.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "shooting/fire.h"
 #include "support/temp_folder.h"
 
 namespace topple {
 namespace {
 
+// One finger, down wherever the test puts it, for as long as the test keeps it there.
+struct Finger {
+  std::optional<glm::vec2> down;
+};
+
+class FingerSource : public input::InputSource {
+ public:
+  explicit FingerSource(const Finger& finger) : finger_(finger) {}
+  input::FrameInput next(std::int64_t) override {
+    input::FrameInput frame;
+    if (finger_.down) frame.fingers.push_back({0, *finger_.down});
+    return frame;
+  }
+
+ private:
+  const Finger& finger_;
+};
+
 class RealStageTest : public ::testing::Test {
  protected:
   RealStageTest()
-      : session({.assetsDir = TOPPLE_SOURCE_DIR "/assets", .dataDir = data.path(), .seed = 3, .input = {}}) {
+      : session({.assetsDir = TOPPLE_SOURCE_DIR "/assets",
+                 .dataDir = data.path(),
+                 .seed = 3,
+                 .input = std::make_unique<FingerSource>(finger)}) {
     session.runFrames(1);
   }
 
@@ -49,6 +80,7 @@ class RealStageTest : public ::testing::Test {
     ASSERT_TRUE(runUntil([&] { return manager().GameEnded; }, 60 * 30));
     ASSERT_TRUE(outOfHealthPanel().activeInHierarchy());
   }
+  SceneObject& kindButton() { return screen().character_button.get()->object(); }
   int boxesLeft() { return engine().findWithTag("activelevel")->child(0)->childCount(); }
 
   // Runs frames until `done` holds; false if it never does within `limit` frames.
@@ -61,6 +93,7 @@ class RealStageTest : public ::testing::Test {
   }
 
   testing_support::TempFolder data;
+  Finger finger;
   app::GameSession session;
 };
 
@@ -109,6 +142,98 @@ TEST_F(RealStageTest, TheOutOfHealthPanelGoesWhenPlayResumes) {
   crash();
   screen().get_ad_con();
   EXPECT_FALSE(outOfHealthPanel().activeSelf()) << "after a continue";
+}
+
+// Leaving a crash for the tap-to-start screen or the first scene takes the crash's marks with it:
+// the player sees no "OUT OF HEALTH" over the next screens and can switch kinds again.
+TEST_F(RealStageTest, RestartAndHomeLeaveNoCrashBehind) {
+  screen().ButtonGo();
+  crash();
+  ASSERT_FALSE(kindButton().activeInHierarchy()) << "a crash hides the kind button";
+  screen().restrt();
+  session.runFrames(1);
+  EXPECT_FALSE(outOfHealthPanel().activeInHierarchy()) << "after a restart";
+  EXPECT_TRUE(kindButton().activeInHierarchy()) << "the kind button is back on the tap-to-start screen";
+
+  tapToStart().startgame();
+  crash();
+  engine().findWithTag("beforestart")->child(0)->child(0)->child(1)->getComponent<dead_ui>()->gohomeyankee();
+  session.runFrames(2);
+  EXPECT_FALSE(outOfHealthPanel().activeInHierarchy()) << "after the way home";
+  EXPECT_TRUE(kindButton().activeInHierarchy());
+}
+
+// A player still holding the screen, firing, when a level ends lifts the finger over the next
+// level's tap-to-start screen: that touch began before the screen was up, so it starts nothing.
+TEST_F(RealStageTest, TheNextTapToStartIgnoresAFingerThatWasDownBeforeItAppeared) {
+  screen().ButtonGo();
+  session.runFrames(1);
+  finger.down = glm::vec2(360.0f, 900.0f);
+  ASSERT_TRUE(runUntil([] { return SaveLoadCache::Load(SaveLoadCache::main, "current_level") == 1; }, 60 * 60));
+  ASSERT_TRUE(tapToStart().object().activeInHierarchy());
+  session.runFrames(5);
+  finger.down.reset();
+  session.runFrames(3);
+  EXPECT_TRUE(manager().GameEnded) << "the next level waits";
+  EXPECT_TRUE(tapToStart().object().activeInHierarchy());
+
+  finger.down = glm::vec2(360.0f, 900.0f);
+  session.runFrames(1);
+  finger.down.reset();
+  session.runFrames(2);
+  EXPECT_FALSE(manager().GameEnded) << "a tap that begins and ends on the screen starts the level";
+}
+
+// The screen rectangle the shooter body's mesh covers, from the corners of its world bounds.
+ui::ScreenRect onScreen(const render::Camera& camera, const SceneObject& body) {
+  const auto bounds = body.getComponent<render::MeshRenderer>()->worldBounds();
+  ui::ScreenRect area{glm::vec2(1e9f), glm::vec2(-1e9f)};
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 p{corner & 1 ? bounds->max.x : bounds->min.x, corner & 2 ? bounds->max.y : bounds->min.y,
+                      corner & 4 ? bounds->max.z : bounds->min.z};
+    const glm::vec2 point = glm::vec2(camera.worldToScreenPoint(p));
+    area.min = glm::min(area.min, point);
+    area.max = glm::max(area.max, point);
+  }
+  return area;
+}
+
+bool overlap(const ui::ScreenRect& a, const ui::ScreenRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// What the interface draws, active and visible: an image that is not fully transparent, or a
+// text that says something.
+bool drawn(const SceneObject& o) {
+  const auto* image = o.getComponent<ui::Image>();
+  const auto* text = o.getComponent<ui::Text>();
+  return (image != nullptr && image->enabled() && image->color().a > 0.0f) ||
+         (text != nullptr && text->enabled() && !text->text().empty());
+}
+
+void collectDrawnOver(const SceneObject& o, const ui::ScreenRect& area, std::vector<std::string>& over) {
+  if (!o.activeInHierarchy()) return;
+  const auto* rect = o.getComponent<ui::RectTransform>();
+  if (rect != nullptr && drawn(o) && overlap(rect->screenRect(), area)) over.push_back(o.path());
+  for (const SceneObject* child : o.children()) collectDrawnOver(*child, area, over);
+}
+
+// Between levels the player switches kinds and skins to see them on the shooter: the pre-level
+// screen draws nothing over it, whichever kind stands there.
+TEST_F(RealStageTest, ThePreLevelScreenLeavesTheShooterInSight) {
+  const render::Camera& camera = *render::Camera::main(engine());
+  for (int kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(kind);
+    if (kind > 0) screen().character_button.get()->click();
+    session.runFrames(1);
+    ASSERT_EQ(screen().character, kind);
+    ASSERT_TRUE(screen().bsl.get()->activeInHierarchy());
+    const ui::ScreenRect shooter = onScreen(camera, *engine().findWithTag("ShooterSign"));
+    ASSERT_GT(shooter.size().y, 100.0f) << "the shooter stands large on the screen";
+    std::vector<std::string> over;
+    for (SceneObject* root : engine().roots()) collectDrawnOver(*root, shooter, over);
+    EXPECT_TRUE(over.empty()) << "drawn over the shooter: " << testing::PrintToString(over);
+  }
 }
 
 }  // namespace

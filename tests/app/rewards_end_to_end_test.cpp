@@ -26,9 +26,9 @@ using testing_support::readFile;
 using testing_support::runTopple;
 using testing_support::TempFolder;
 
-// The reward buttons sit at (185, 1140) and (535, 1140) on the pre-level screen; a click lands on
+// The reward buttons sit at (185, 1210) and (535, 1210) on the pre-level screen; a click lands on
 // the release, the frame after the press.
-constexpr const char* coinButton = "185:1140";
+constexpr const char* coinButton = "185:1210";
 constexpr const char* coinLabel = "Canvas/BeforeStart/PreLevel/RewardCoin/Label";
 constexpr const char* diamondLabel = "Canvas/BeforeStart/PreLevel/RewardDiamond/Label";
 

@@ -185,7 +185,7 @@ TEST(ScreenshotCommandTest, TheSameRunGivesTheSamePixelsAtTheSizeAsked) {
     testing_support::TempFolder data;
     const auto file = scratch / name;
     const auto run = testing_support::runTopple(
-        "run --headless --frames 90 --tap 5:360:790 --tap 40:360:316 "
+        "run --headless --frames 90 --tap 5:210:1075 --tap 40:360:316 "
         "--window 540x960 --data-dir " +
             data.path().string() + " --screenshot " + file.string(),
         scratch);

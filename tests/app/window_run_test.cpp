@@ -31,8 +31,9 @@ using testing_support::TempFolder;
 
 // Screen points of the first level's pre-level screen and course (a 720x1280 window is the
 // virtual screen itself).
-constexpr glm::vec2 goButton{360.0f, 790.0f};
-constexpr glm::vec2 aimButton{360.0f, 970.0f};
+// The go button's lower edge, below where an advert's close button shows.
+constexpr glm::vec2 goButton{210.0f, 1110.0f};
+constexpr glm::vec2 aimButton{560.0f, 1075.0f};
 constexpr glm::vec2 middleBox{360.0f, 316.0f};
 constexpr float frameTime = 1.0f / 60.0f;
 

@@ -24,13 +24,28 @@ void Input::readInput(Engine& engine) {
   else touches_.update(frame.fingers);
   const bool pointerWasDown = pointerDown();
   readPointer(frame.pointer);
-  addToMovementSinceStep();
-  if (!touches_.touches().empty()) pointerPosition_ = touches_.touches().front().position;
-
+  forgetTakenFingerOnceLifted();
   if (ui::EventSystem* events = engine.system<ui::EventSystem>()) {
     feedTouchToUi(*events);
     feedPointerToUi(*events, pointerWasDown);
   }
+  keepTakenTouchesFromTheGame();
+  addToMovementSinceStep();
+  if (!gameTouches_.empty()) pointerPosition_ = gameTouches_.front().position;
+}
+
+void Input::forgetTakenFingerOnceLifted() {
+  if (!takenFinger_) return;
+  const auto& listed = touches_.touches();
+  auto it = std::find_if(listed.begin(), listed.end(), [this](const Touch& t) { return t.fingerId == *takenFinger_; });
+  // Gone, or down again as a new touch, which the interface has yet to claim.
+  if (it == listed.end() || it->phase == TouchPhase::Began) takenFinger_.reset();
+}
+
+void Input::keepTakenTouchesFromTheGame() {
+  gameTouches_.clear();
+  for (const Touch& t : touches_.touches())
+    if (t.fingerId != takenFinger_) gameTouches_.push_back(t);
 }
 
 void Input::readPointer(const std::optional<PointerInput>& pointer) {
@@ -40,8 +55,8 @@ void Input::readPointer(const std::optional<PointerInput>& pointer) {
 }
 
 void Input::addToMovementSinceStep() {
-  pointerMovementSinceStep_ += pointerMovement_;
-  for (const Touch& t : touches_.touches()) {
+  pointerMovementSinceStep_ += gamePointerMovement();
+  for (const Touch& t : gameTouches_) {
     if (t.phase == TouchPhase::Began) fingerMovementSinceStep_[t.fingerId] = glm::vec2(0.0f);
     else if (t.isDown()) fingerMovementSinceStep_[t.fingerId] += t.deltaPosition;
     else fingerMovementSinceStep_.erase(t.fingerId);
@@ -49,7 +64,7 @@ void Input::addToMovementSinceStep() {
 }
 
 void Input::beginPhysicsStep(Engine&) {
-  stepTouches_ = touches_.touches();
+  stepTouches_ = gameTouches_;
   for (Touch& t : stepTouches_) {
     if (!t.isDown() || t.phase == TouchPhase::Began) continue;
     glm::vec2& moved = fingerMovementSinceStep_[t.fingerId];
@@ -63,12 +78,12 @@ void Input::beginPhysicsStep(Engine&) {
 
 bool Input::inPhysicsStep() const { return engine_ != nullptr && engine_->inPhysicsStep(); }
 
-const std::vector<Touch>& Input::touches() const { return inPhysicsStep() ? stepTouches_ : touches_.touches(); }
+const std::vector<Touch>& Input::touches() const { return inPhysicsStep() ? stepTouches_ : gameTouches_; }
 
 bool Input::mouseButton(int button) const {
   if (button != 0) return false;
-  const auto& listed = touches_.touches();
-  return pointerDown() || std::any_of(listed.begin(), listed.end(), [](const Touch& t) { return t.isDown(); });
+  return (pointerDown() && !pointerTaken_) ||
+         std::any_of(gameTouches_.begin(), gameTouches_.end(), [](const Touch& t) { return t.isDown(); });
 }
 
 float Input::axis(std::string_view name) const {
@@ -77,8 +92,10 @@ float Input::axis(std::string_view name) const {
 
 float Input::horizontalMovement() const {
   if (touchCount() > 0) return touch(0).deltaPosition.x;
-  return inPhysicsStep() ? stepPointerMovement_.x : pointerMovement_.x;
+  return inPhysicsStep() ? stepPointerMovement_.x : gamePointerMovement().x;
 }
+
+glm::vec2 Input::gamePointerMovement() const { return pointerTaken_ ? glm::vec2(0.0f) : pointerMovement_; }
 
 void Input::feedTouchToUi(ui::EventSystem& events) {
   const auto& listed = touches_.touches();
@@ -90,15 +107,18 @@ void Input::feedTouchToUi(ui::EventSystem& events) {
     }
   }
   if (!listed.empty() && listed.front().phase == TouchPhase::Began) {
-    events.press(listed.front().position);
     uiFinger_ = listed.front().fingerId;
+    if (events.press(listed.front().position)) takenFinger_ = uiFinger_;
   }
 }
 
 void Input::feedPointerToUi(ui::EventSystem& events, bool wasDown) {
-  if (pointerDown() && !wasDown) events.press(pointer_->position);
+  if (pointerDown() && !wasDown) pointerTaken_ = events.press(pointer_->position);
   // A mouse the source stopped reporting while held counts as canceled.
-  if (!pointerDown() && wasDown) events.release(pointer_ ? pointer_->position : offScreen);
+  if (!pointerDown() && wasDown) {
+    events.release(pointer_ ? pointer_->position : offScreen);
+    pointerTaken_ = false;
+  }
 }
 
 }  // namespace topple::input

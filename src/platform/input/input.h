@@ -27,7 +27,9 @@ namespace topple::input {
 // It also feeds the UI's one pointer: the first finger down presses where it begins and releases
 // where it ends (a canceled finger releases off the screen, which clicks nothing), and a mouse's
 // primary button presses and releases the same way. Without an EventSystem it feeds nothing.
-// Touches reach the game whether or not they also press an interface element.
+// A touch whose press the interface takes (it began on a clickable element or a touch target) is
+// the interface's for its whole life: the game's calls below never list it, and neither does it
+// hold the button or move "Mouse X". The same holds for a mouse press the interface takes.
 //
 // Read during a physics step, the touches and "Mouse X" describe the time since the previous
 // step instead of the previous frame: a touch that stayed down has moved (phase and delta) by
@@ -70,6 +72,9 @@ class Input : public EngineSystem {
 
  private:
   void readPointer(const std::optional<PointerInput>& pointer);
+  void forgetTakenFingerOnceLifted();
+  void keepTakenTouchesFromTheGame();
+  glm::vec2 gamePointerMovement() const;
   void addToMovementSinceStep();
   bool inPhysicsStep() const;
   // This frame's touches, or in a physics step their view since the previous step.
@@ -83,6 +88,8 @@ class Input : public EngineSystem {
   InputCapture* capture_ = nullptr;
   const Engine* engine_ = nullptr;  // the engine whose physics steps are asked about
   TouchTracker touches_;
+  // This frame's touches without the one the interface took.
+  std::vector<Touch> gameTouches_;
   std::optional<PointerInput> pointer_;
   glm::vec2 pointerMovement_{0.0f};
   // Movement since the last physics step began, of each finger down and of the mouse.
@@ -95,6 +102,9 @@ class Input : public EngineSystem {
   float mouseXSensitivity_ = defaultMouseXSensitivity;
   // The finger whose press the UI holds.
   std::optional<int> uiFinger_;
+  // The finger whose touch the interface took, kept from the game until it lifts.
+  std::optional<int> takenFinger_;
+  bool pointerTaken_ = false;
 };
 
 }  // namespace topple::input

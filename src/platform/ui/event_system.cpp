@@ -4,6 +4,7 @@
 
 #include "platform/engine/scene_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 
@@ -18,17 +19,27 @@ std::vector<int> hierarchyPosition(const SceneObject& object) {
   return position;
 }
 
-Selectable* clickableAt(const SceneObject& object, glm::vec2 point) {
+Selectable* clickableOn(const SceneObject& object) {
   Selectable* selectable = object.getComponent<Selectable>();
-  if (selectable == nullptr || !selectable->canClick()) return nullptr;
-  const RectTransform* rect = object.getComponent<RectTransform>();
-  return rect != nullptr && rect->screenRect().contains(point) ? selectable : nullptr;
+  return selectable != nullptr && selectable->canClick() ? selectable : nullptr;
 }
 
-// The last hit in depth-first order below `object`, which is what draws on top. A nested canvas
+bool isTouchTarget(const SceneObject& object) {
+  const Image* image = object.getComponent<Image>();
+  return image != nullptr && image->enabled() && image->touchTarget();
+}
+
+// Whether a press at the point stops at this object: a clickable element, or a touch target.
+bool catches(const SceneObject& object, glm::vec2 point) {
+  if (clickableOn(object) == nullptr && !isTouchTarget(object)) return false;
+  const RectTransform* rect = object.getComponent<RectTransform>();
+  return rect != nullptr && rect->screenRect().contains(point);
+}
+
+// The last catch in depth-first order below `object`, which is what draws on top. A nested canvas
 // is a tree of its own and is searched in its own turn.
-void findTopmost(const SceneObject& object, glm::vec2 point, Selectable*& topmost) {
-  if (Selectable* s = clickableAt(object, point)) topmost = s;
+void findTopmost(const SceneObject& object, glm::vec2 point, const SceneObject*& topmost) {
+  if (catches(object, point)) topmost = &object;
   for (const SceneObject* child : object.children()) {
     if (!child->activeInHierarchy() || child->getComponent<Canvas>() != nullptr) continue;
     findTopmost(*child, point, topmost);
@@ -37,7 +48,11 @@ void findTopmost(const SceneObject& object, glm::vec2 point, Selectable*& topmos
 
 }  // namespace
 
-void EventSystem::press(glm::vec2 screenPoint) { pressed_ = hit(screenPoint); }
+bool EventSystem::press(glm::vec2 screenPoint) {
+  const SceneObject* taken = topmostAt(screenPoint);
+  pressed_ = taken != nullptr ? clickableOn(*taken) : nullptr;
+  return taken != nullptr;
+}
 
 void EventSystem::release(glm::vec2 screenPoint) {
   Selectable* pressed = pressed_.get();
@@ -52,13 +67,22 @@ void EventSystem::tap(glm::vec2 screenPoint) {
   release(screenPoint);
 }
 
-Selectable* EventSystem::hit(glm::vec2 screenPoint) const {
+void EventSystem::forgetPress(const Selectable& selectable) {
+  if (pressed_.get() == &selectable) pressed_.reset();
+}
+
+const SceneObject* EventSystem::topmostAt(glm::vec2 screenPoint) const {
   for (Canvas* canvas : canvasesTopFirst()) {
-    Selectable* topmost = nullptr;
+    const SceneObject* topmost = nullptr;
     findTopmost(canvas->object(), screenPoint, topmost);
     if (topmost != nullptr) return topmost;
   }
   return nullptr;
+}
+
+Selectable* EventSystem::hit(glm::vec2 screenPoint) const {
+  const SceneObject* topmost = topmostAt(screenPoint);
+  return topmost != nullptr ? clickableOn(*topmost) : nullptr;
 }
 
 Selectable* EventSystem::pressed() const { return pressed_.get(); }

@@ -20,15 +20,22 @@ class Selectable;
 // scene opens (engine.addSystem(std::make_unique<EventSystem>())); the input layer calls press
 // and release with screen points in virtual-screen pixels, y from the top.
 //
-// A point hits the topmost interactable button or toggle, on an active object, whose rectangle
-// contains it. Topmost: the canvas with the highest sort order first (ties: the canvas later in
-// depth-first hierarchy order), then within a canvas the element later in depth-first order
-// (later siblings and children draw over earlier ones). Elements that cannot be clicked do not
-// block the ones below them.
+// A press stops at the topmost element under it that is a clickable button or toggle (interactable,
+// enabled, on an active object) or a touch target (an enabled Image that takes touches, such as a
+// full-screen panel's background). Topmost: the canvas with the highest sort order first (ties:
+// the canvas later in depth-first hierarchy order), then within a canvas the element later in
+// depth-first order (later siblings and children draw over earlier ones). Buttons that cannot be
+// clicked do not stop it; a touch target stops it and clicks nothing.
+//
+// A click needs the press to begin on the element and end on it while it stays clickable: an
+// element hidden, disabled or made not interactable during the press forgets it, and one shown
+// after the press began never had it.
 class EventSystem : public EngineSystem {
  public:
-  // One pointer: a press replaces an earlier press that was not released.
-  void press(glm::vec2 screenPoint);
+  // One pointer: a press replaces an earlier press that was not released. True when the interface
+  // takes the press (a clickable element or a touch target lies there); the input layer then
+  // keeps that touch from the game.
+  bool press(glm::vec2 screenPoint);
   // Clicks the pressed element when the release hits it too, as a phone does; a release that
   // slid off the element clicks nothing.
   void release(glm::vec2 screenPoint);
@@ -38,7 +45,8 @@ class EventSystem : public EngineSystem {
   // it); empty before any click and once that element is destroyed.
   Ref<SceneObject> lastClicked() const { return lastClicked_; }
 
-  // The element a press at this point would hit, or nullptr.
+  // The element a press at this point would click, or nullptr (also where a touch target covers
+  // what lies under it).
   Selectable* hit(glm::vec2 screenPoint) const;
   // The element the press not yet released began on, or nullptr.
   Selectable* pressed() const;
@@ -47,6 +55,9 @@ class EventSystem : public EngineSystem {
   // and the reverse of the order they are drawn in.
   std::vector<Canvas*> canvasesTopFirst() const;
 
+  // Called by a Selectable that can no longer be clicked: a press held on it clicks nothing.
+  void forgetPress(const Selectable& selectable);
+
   // Called by Canvas when it is enabled and disabled.
   void addCanvas(Canvas& canvas);
   void removeCanvas(Canvas& canvas);
@@ -54,6 +65,9 @@ class EventSystem : public EngineSystem {
   void sceneCleared(Engine&) override;
 
  private:
+  // The element a press at this point stops at, clickable or a touch target, or nullptr.
+  const SceneObject* topmostAt(glm::vec2 screenPoint) const;
+
   std::vector<Ref<Canvas>> canvases_;
   Ref<Selectable> pressed_;
   Ref<SceneObject> lastClicked_;

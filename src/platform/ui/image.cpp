@@ -24,6 +24,7 @@ void Image::visitFields(FieldVisitor& v) {
   // A reader writes the field directly; hold the file's value to the same range as the setter.
   fillAmount_ = clampedFill(fillAmount_);
   v("texture", texture_);
+  v("touchTarget", touchTarget_);
 }
 
 std::vector<ContentFault> Image::contentFaults() const {

@@ -22,6 +22,10 @@ class Image : public Component {
   // A PNG file below the content's textures folder; empty for the colour alone.
   const std::string& texture() const { return texture_; }
   void setTexture(std::string texture) { texture_ = std::move(texture); }
+  // A touch target takes the presses that land on it although it clicks nothing: whatever lies
+  // under it, interface or game, never sees them. A full-screen panel's background is one.
+  bool touchTarget() const { return touchTarget_; }
+  void setTouchTarget(bool touchTarget) { touchTarget_ = touchTarget; }
 
   void visitFields(FieldVisitor& v) override;
   std::vector<ContentFault> contentFaults() const override;
@@ -30,6 +34,7 @@ class Image : public Component {
   glm::vec4 color_{1.0f};
   float fillAmount_ = 1.0f;
   std::string texture_;
+  bool touchTarget_ = false;
 };
 
 }  // namespace topple::ui

@@ -1,8 +1,21 @@
 #include "platform/ui/selectable.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/field_visitor.h"
+#include "platform/ui/event_system.h"
 
 namespace topple::ui {
+
+void Selectable::setInteractable(bool interactable) {
+  interactable_ = interactable;
+  if (!interactable) forgetPress();
+}
+
+void Selectable::onDisable() { forgetPress(); }
+
+void Selectable::forgetPress() {
+  if (EventSystem* events = engine().system<EventSystem>()) events->forgetPress(*this);
+}
 
 void Selectable::click() {
   if (canClick()) onClick();

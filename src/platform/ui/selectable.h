@@ -12,7 +12,7 @@ namespace topple::ui {
 class Selectable : public Component {
  public:
   bool interactable() const { return interactable_; }
-  void setInteractable(bool interactable) { interactable_ = interactable; }
+  void setInteractable(bool interactable);
   bool canClick() const { return interactable_ && isActiveAndEnabled(); }
 
   struct Tints {
@@ -30,11 +30,16 @@ class Selectable : public Component {
   void click();
 
   void visitFields(FieldVisitor& v) override;
+  void onDisable() override;
 
  protected:
   virtual void onClick() = 0;
 
  private:
+  // Hidden or no longer interactable, it drops a press held on it: showing it again before the
+  // finger lifts must not turn that press into a click.
+  void forgetPress();
+
   bool interactable_ = true;
   Tints tints_;
 };

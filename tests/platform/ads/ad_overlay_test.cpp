@@ -29,8 +29,9 @@ constexpr glm::vec2 onClose{360.0f, 1000.0f};
 constexpr glm::vec2 elsewhere{100.0f, 100.0f};
 
 // Half-second frames; adverts hold the screen for two seconds (four frames) and load at once.
-// The game's interface is one button over the whole screen, so any touch that reached the
-// interface would click it.
+// The game's interface is one button over the lower half of the screen, where the close button
+// shows, so any touch there that reached the interface would click it; the interface keeps such a
+// touch from the game, so the game's touches go to the upper half.
 class AdOverlayTest : public ::testing::Test {
  protected:
   AdOverlayTest() {
@@ -53,7 +54,8 @@ class AdOverlayTest : public ::testing::Test {
     SceneObject* canvas = engine.createObject("Canvas");
     canvas->addComponent<ui::Canvas>();
     SceneObject* button = engine.createObject("Everywhere", canvas);
-    button->addComponent<ui::RectTransform>()->setSize({720, 1280});
+    button->setLocalPosition({0.0f, -320.0f, 0.0f});
+    button->addComponent<ui::RectTransform>()->setSize({720, 640});
     button->addComponent<ui::Button>()->addListener([this] { ++clicks; });
   }
 
@@ -136,9 +138,10 @@ TEST_F(AdOverlayTest, ARewardedVideoClosedEarlyReportsOnlyClosedAndOneWatchedToT
 
 TEST_F(AdOverlayTest, WithoutAnAdvertTouchesPassUntouched) {
   down(1, 2, 0, elsewhere);
-  EXPECT_THAT(run(3),
-              ElementsAre("0 Began (100,100) d(0,0)", "0 Stationary (100,100) d(0,0)", "0 Ended (100,100) d(0,0)"));
-  EXPECT_EQ(clicks, 1);
+  down(4, 4, 0, onClose);
+  EXPECT_THAT(run(5), ElementsAre("0 Began (100,100) d(0,0)", "0 Stationary (100,100) d(0,0)",
+                                  "0 Ended (100,100) d(0,0)", "", ""));
+  EXPECT_EQ(clicks, 1) << "the tap on the interface's button";
 }
 
 // The interface's vertices that cover the whole screen in one colour, as the overlay's backdrop does.

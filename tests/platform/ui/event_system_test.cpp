@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/toggle.h"
 #include "ui_test_fixture.h"
 
@@ -95,10 +96,95 @@ TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOnTheSameElement) {
   EXPECT_EQ(clicks, std::vector<std::string>{"Left"});
 }
 
-TEST_F(EventSystemTest, ElementTurnedOffBetweenPressAndReleaseIsNotClicked) {
-  Button* b = addButton("B", canvasObject);
+// A click needs the element clickable from the press to the release: one that went away for a
+// moment, or that appeared over the finger after the press began, never had the press.
+TEST_F(EventSystemTest, AClickNeedsTheElementShownFromPressToRelease) {
+  const struct {
+    const char* how;
+    std::function<void(Button&)> off;
+    std::function<void(Button&)> on;
+  } cases[] = {
+      {"not interactable", [](Button& b) { b.setInteractable(false); }, [](Button&) {}},
+      {"not interactable for a moment", [](Button& b) { b.setInteractable(false); },
+       [](Button& b) { b.setInteractable(true); }},
+      {"hidden for a moment", [](Button& b) { b.object().setActive(false); },
+       [](Button& b) { b.object().setActive(true); }},
+      {"its parent hidden for a moment", [](Button& b) { b.object().parent()->setActive(false); },
+       [](Button& b) { b.object().parent()->setActive(true); }},
+      {"disabled for a moment", [](Button& b) { b.setEnabled(false); }, [](Button& b) { b.setEnabled(true); }},
+  };
+  SceneObject* holder = addRect("Holder", canvasObject, {0, 0}, {10, 10});
+  Button* b = addButton("B", holder);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    events.press(screenPoint({0, 0}));
+    c.off(*b);
+    c.on(*b);
+    events.release(screenPoint({0, 0}));
+    EXPECT_TRUE(clicks.empty());
+    b->setInteractable(true);
+  }
+
+  b->object().setActive(false);
   events.press(screenPoint({0, 0}));
-  b->setInteractable(false);
+  b->object().setActive(true);
+  events.release(screenPoint({0, 0}));
+  EXPECT_TRUE(clicks.empty()) << "shown after the press began";
+
+  events.tap(screenPoint({0, 0}));
+  EXPECT_EQ(clicks, std::vector<std::string>{"B"}) << "a press that begins and ends on it clicks";
+}
+
+// A touch target is an image that takes the presses on it: nothing under it is reached, although
+// it clicks nothing itself. Buttons drawn over it are reached as before.
+TEST_F(EventSystemTest, ATouchTargetStopsPressesFromReachingWhatLiesUnderIt) {
+  addButton("Below", canvasObject);
+  Image* panel = addElement<Image>("Panel", canvasObject, {0, 0}, {720, 1280});
+  panel->setTouchTarget(true);
+  addButton("OnPanel", &panel->object(), {0, 300});
+
+  EXPECT_TRUE(events.press(screenPoint({0, 0})));
+  events.release(screenPoint({0, 0}));
+  EXPECT_EQ(events.hit(screenPoint({0, 0})), nullptr);
+  events.tap(screenPoint({0, 300}));
+  EXPECT_EQ(clicks, std::vector<std::string>{"OnPanel"});
+
+  const struct {
+    const char* how;
+    std::function<void()> off;
+  } letThrough[] = {
+      {"not a touch target", [&] { panel->setTouchTarget(false); }},
+      {"image disabled", [&] { panel->setEnabled(false); }},
+      {"panel hidden", [&] { panel->object().setActive(false); }},
+  };
+  for (const auto& c : letThrough) {
+    SCOPED_TRACE(c.how);
+    clicks.clear();
+    c.off();
+    events.tap(screenPoint({0, 0}));
+    EXPECT_EQ(clicks, std::vector<std::string>{"Below"});
+    panel->setTouchTarget(true);
+    panel->setEnabled(true);
+    panel->object().setActive(true);
+  }
+}
+
+TEST_F(EventSystemTest, ATouchTargetOnAnotherCanvasCoversTheCanvasesBelowIt) {
+  addButton("Base", canvasObject);
+  SceneObject* overlay = engine.createObject("Overlay");
+  overlay->addComponent<Canvas>()->setSortOrder(1);
+  addElement<Image>("Cover", overlay, {0, 0}, {200, 200})->setTouchTarget(true);
+  events.tap(screenPoint({0, 0}));
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_FALSE(events.press(screenPoint({300, 0}))) << "beside the cover nothing takes the press";
+}
+
+TEST_F(EventSystemTest, ANotInteractableButtonOnATouchTargetImageStillStopsTheTap) {
+  addButton("Below", canvasObject);
+  Button* top = addButton("Top", canvasObject);
+  top->object().addComponent<Image>()->setTouchTarget(true);
+  top->setInteractable(false);
+  EXPECT_TRUE(events.press(screenPoint({0, 0})));
   events.release(screenPoint({0, 0}));
   EXPECT_TRUE(clicks.empty());
 }

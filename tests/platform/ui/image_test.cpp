@@ -114,7 +114,7 @@ TEST(UiFieldsTest, ComponentsExposeTheirFileFields) {
       {"RectTransform", {"size"}},
       {"Canvas", {"sortOrder"}},
       {"Text", {"text", "fontSize", "color", "alignment"}},
-      {"Image", {"color", "fillAmount", "texture"}},
+      {"Image", {"color", "fillAmount", "texture", "touchTarget"}},
       {"Button", concat(tints, inList("onClick"))},
       {"Toggle", concat(concat(tints, {"isOn", "group", "graphic"}), inList("onValueChanged"))},
   };
