@@ -136,7 +136,7 @@ void GameManager::onStart() {
   if (engine().activeSceneIndex() != current_stage) engine().loadScene(current_stage);
   levels = engine().findWithTag(contract::tag::levels);
   if (current_level >= 1) restoreLevel();
-  showCurrencyTotals();
+  loadCurrencyTotals();
   current_object = SaveLoadCache::Load(SaveLoadCache::main, "current_object");
   current_skin = SaveLoadCache::Load(SaveLoadCache::main, "current_skin");
   restoreShop();
@@ -249,11 +249,16 @@ void GameManager::restoreLevel() {
   }
 }
 
-void GameManager::showCurrencyTotals() {
+void GameManager::loadCurrencyTotals() {
   main_diamond = SaveLoadCache::Load(SaveLoadCache::main, "diamond");
   main_coin = SaveLoadCache::Load(SaveLoadCache::main, "coin");
-  setLabel(root_diamond_text, std::to_string(main_diamond));
-  setLabel(root_coin_text, std::to_string(main_coin));
+  showTotals();
+}
+
+void GameManager::showTotals() {
+  for (const Ref<SceneObject>* label : {&diamond_text, &root_diamond_text})
+    setLabel(*label, std::to_string(main_diamond));
+  for (const Ref<SceneObject>* label : {&coin_text, &root_coin_text}) setLabel(*label, std::to_string(main_coin));
 }
 
 void GameManager::StartGame(bool flag) {
