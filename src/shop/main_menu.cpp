@@ -242,7 +242,10 @@ void MainMenu::buyWithCoins(SceneObject& s, const std::string& name) {
   engine().destroy(s.child(contract::coinLockChild));
   skins_menu::showOwnedCaption(s.child(contract::coinCaptionChild), skins_menu::selectCaption);
   s.setTag(contract::tag::skinSelected);
-  if (GameManager* manager = gameManager()) manager->main_coin = coin;
+  if (GameManager* manager = gameManager()) {
+    manager->main_coin = coin;
+    manager->showTotals();
+  }
   SaveLoadCache::Save(SaveLoadCache::main, "coin", coin);
   SaveLoadCache::Save_array(temp_file, s.name(), {-1, -1});
   saveSelection(name, s.name());
@@ -335,7 +338,10 @@ void MainMenu::buyBoost(std::size_t upgrade, const Ref<SceneObject>& caption) {
   const auto level = static_cast<std::int32_t>(c);
   const std::int32_t total = current_diamond - level * skins_menu::boostPrice - skins_menu::boostPrice;
   SaveLoadCache::Save(SaveLoadCache::main, "diamond", total);
-  if (GameManager* manager = gameManager()) manager->main_diamond = total;
+  if (GameManager* manager = gameManager()) {
+    manager->main_diamond = total;
+    manager->showTotals();
+  }
   setLabel(root_diamond_text, skins_menu::formatNumber(current_diamond - (c + 1) * skins_menu::boostPrice));
 
   if (upgrade == scaleUpgrade) {
