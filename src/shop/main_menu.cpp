@@ -314,15 +314,15 @@ void MainMenu::click_boost_scale() { buyBoost(scaleUpgrade, scale_button_text); 
 void MainMenu::buyBoost(std::size_t upgrade, const Ref<SceneObject>& caption) {
   const skins_menu::BoostUpgrade& boost = skins_menu::boostUpgrades[upgrade];
   current_diamond = SaveLoadCache::Load(SaveLoadCache::main, "diamond");
-  const std::vector<float> prismRecord =
-      SaveLoadCache::Load_double(SaveLoadCache::prismboost, boost.key).value_or(std::vector<float>{});
-  boost_count = prismRecord.empty() ? 0.0f : prismRecord.back();
+  boost_count = static_cast<float>(SaveLoadCache::boostLevel(SaveLoadCache::prismboost, boost.key));
   const float c = boost_count;
   if ((c + 1) * skins_menu::boostPrice > static_cast<float>(current_diamond)) return;
   const SaveLoadCache::File* files[] = {&SaveLoadCache::prismboost, &SaveLoadCache::circleboost,
                                         &SaveLoadCache::cubeboost};
   float values[3];
-  for (int i = 0; i < 3; ++i) values[i] = SaveLoadCache::firstElement(*files[i], boost.key);
+  for (int i = 0; i < 3; ++i)
+    values[i] = upgrade == scaleUpgrade ? SaveLoadCache::scaleFactor(*files[i])
+                                        : SaveLoadCache::firstElement(*files[i], boost.key);
   if (upgrade == scaleUpgrade) {
     boost_scale_prism = values[0];
     values[1] = values[2] = values[0];
