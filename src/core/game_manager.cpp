@@ -217,8 +217,7 @@ void GameManager::get_boosts(const std::shared_ptr<save::KvsFile>& type, const s
       skins_menu::setText(caption, upgrade.maxedAtStartUp);
       if (buyButton != nullptr) engine().destroy(buyButton->child(contract::boostMaxedChild));
     } else {
-      skins_menu::setText(caption, skins_menu::formatNumber((boost_count + 1) * skins_menu::boostPrice) + " " +
-                                       skins_menu::formatNumber(contract::boostMaxLevel - boost_count) + "X");
+      skins_menu::setText(caption, skins_menu::startUpBoostCaption(boost_count));
     }
   }
 }

@@ -349,10 +349,8 @@ void MainMenu::buyBoost(std::size_t upgrade, const Ref<SceneObject>& caption) {
   } else if (GameManager* manager = gameManager()) {
     if (Fire* gun = manager->object().getComponent<Fire>()) gun->speed_speedrange();
   }
-  setLabel(caption, c + 1 == contract::boostMaxLevel
-                        ? std::string(boost.maxedByPurchase)
-                        : skins_menu::formatNumber((c + 1) * skins_menu::boostPrice + skins_menu::boostPrice) + " - " +
-                              skins_menu::formatNumber(contract::boostMaxLevel - (c + 1)) + "X");
+  setLabel(caption, c + 1 == contract::boostMaxLevel ? std::string(boost.maxedByPurchase)
+                                                     : skins_menu::purchasedBoostCaption(c + 1));
 }
 
 }  // namespace topple
