@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -226,6 +227,29 @@ TEST_F(ToppleCommandTest, CheckPassesOnTheRealContentAndNamesEachFaultOfBrokenCo
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_THAT(refused.err, HasSubstr("stage1.json: /objects/1/components/0/health"));
   EXPECT_FALSE(std::filesystem::exists(data / "main.kvs")) << "nothing runs on broken content";
+}
+
+// The caption of the fire-rate upgrade at the font size it once had: its maximum form, which the
+// shop writes from code, runs past its element.
+TEST_F(ToppleCommandTest, CheckFailsACaptionThatOverflowsItsElement) {
+  const std::filesystem::path assets = scratch / "assets";
+  std::filesystem::copy(std::string(TOPPLE_SOURCE_DIR) + "/assets", assets, std::filesystem::copy_options::recursive);
+  auto scene = nlohmann::json::parse(readFile(assets / "scenes/stage0.json"));
+  std::function<void(nlohmann::json&)> enlarge = [&](nlohmann::json& object) {
+    if (object.value("id", "") == "boost_caption_1")
+      for (auto& component : object["components"])
+        if (component["type"] == "Text") component["fontSize"] = 34;
+    if (object.contains("children"))
+      for (auto& child : object["children"]) enlarge(child);
+  };
+  for (auto& object : scene["objects"]) enlarge(object);
+  writeFile(assets / "scenes/stage0.json", scene.dump(2));
+
+  const Outcome checked = topple("check --assets " + assets.string());
+  EXPECT_EQ(checked.exitCode, 1);
+  EXPECT_THAT(checked.out, HasSubstr("scenes/stage0.json: /: the label \"Canvas/SkinsUI/SkinsMenu/3/Scroll/View/List/"
+                                     "Row1/Buy/Caption\" showing \"Max Speed Range!\" takes "));
+  EXPECT_THAT(checked.out, ::testing::Not(HasSubstr("\"10 5X\""))) << "the scene's own text still fits";
 }
 
 // A box no tap reaches is a warning: the content still checks sound, and the game still runs it.
