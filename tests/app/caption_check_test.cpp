@@ -96,5 +96,24 @@ TEST_F(CaptionCheckTest, TheTotalsMustHoldTheLargestSavedTotalAndTheLevelLabelsT
                                     HasSubstr("\"Canvas/Level\" showing \"LEVEL 12\"")));
 }
 
+// The shop gives an owned skin's caption its own size and font, whatever the scene gave the
+// lock's label; a list squeezed across shows where that caption no longer fits.
+TEST_F(CaptionCheckTest, AnOwnedSkinsCaptionIsMeasuredAtTheSizeTheShopGivesIt) {
+  SceneObject* menu = engine.createObject("SkinsMenu", canvas);
+  menu->setLocalScale({0.3f, 1.0f, 1.0f});
+  SceneObject* list = engine.createObject(
+      "List", engine.createObject("View", engine.createObject("Scroll", engine.createObject("0", menu))));
+  SceneObject* button = engine.createObject("2", engine.createObject("Entry2", list));
+  engine.createObject("Preview", button->parent())->setSiblingIndex(0);
+  label("Price", "", {10, 10}, 10, button);
+  engine.createObject("Coin", button);
+  auto* gm = engine.createObject("GameManager")->addComponent<GameManager>();
+  gm->skinsmenu = menu;
+  EXPECT_THAT(faults(),
+              ElementsAre(HasSubstr("\"Canvas/SkinsMenu/0/Scroll/View/List/Entry2/2/Price\" showing \"Select\""),
+                          HasSubstr("\"Canvas/SkinsMenu/0/Scroll/View/List/Entry2/2/Price\" showing \"Selected\"")));
+  EXPECT_THAT(faults()[0], HasSubstr("at font size 30, more than its element's 60 x 80"));
+}
+
 }  // namespace
 }  // namespace topple::app
