@@ -1,8 +1,11 @@
 #include "app/content_check.h"
 
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
+#include "app/caption_check.h"
 #include "app/obstacle_check.h"
 #include "app/panel_check.h"
 #include "app/reach_check.h"
@@ -16,6 +19,7 @@
 #include "flow/level_changer.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/scene_object.h"
+#include "platform/ui/font_atlas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -199,6 +203,16 @@ class SceneLayoutCheck {
   std::vector<ContentFault>& faults_;
 };
 
+// The game's font, to measure the captions with; a fault when it cannot be read.
+std::optional<ui::FontAtlas> captionFont(const AssetLibrary& library, std::vector<ContentFault>& faults) {
+  try {
+    return ui::FontAtlas(library.root() / ui::gameFontFile);
+  } catch (const std::runtime_error& e) {
+    faults.push_back({ui::gameFontFile, "", std::string("the captions cannot be measured: ") + e.what()});
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::vector<ContentFault> checkContent(const AssetLibrary& library) {
@@ -207,9 +221,13 @@ std::vector<ContentFault> checkContent(const AssetLibrary& library) {
   for (const char* each : contract::gameTags)
     if (!library.isTagDeclared(each))
       faults.push_back({"tags.json", "/tags", "the game's tag \"" + std::string(each) + "\" is not declared"});
-  std::vector<ContentFault> more =
-      library.checkAll([](const std::string& file, const std::vector<SceneObject*>& roots,
-                          std::vector<ContentFault>& found) { SceneLayoutCheck(file, roots, found).run(); });
+  const std::optional<ui::FontAtlas> font = captionFont(library, faults);
+  std::vector<ContentFault> more = library.checkAll(
+      [&font](const std::string& file, const std::vector<SceneObject*>& roots, std::vector<ContentFault>& found) {
+        SceneLayoutCheck(file, roots, found).run();
+        if (font)
+          checkCaptions(roots, *font, [&](std::string message) { found.push_back({file, "", std::move(message)}); });
+      });
   faults.insert(faults.end(), more.begin(), more.end());
   return faults;
 }

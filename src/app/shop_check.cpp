@@ -34,22 +34,23 @@ const SceneObject* listOf(const SceneObject& menu, const std::string& panel, con
   return at;
 }
 
-bool showsNumber(const SceneObject* o) {
+// Prices and video counts: a negative one would pay the player, or unlock at once.
+bool showsCount(const SceneObject* o) {
   const auto* label = o ? o->getComponent<ui::Text>() : nullptr;
-  return label != nullptr && readDecimal(label->text()).has_value();
+  return label != nullptr && readDecimal(label->text()).value_or(-1) >= 0;
 }
 
 void checkLock(const SceneObject& button, const Fault& fault) {
   const std::string where = "the locked skin button \"" + button.path() + "\"";
   if (button.childCount() == contract::videoLockChildren) {
-    if (!showsNumber(button.child(contract::videoRequiredChild)) ||
-        !showsNumber(button.child(contract::videoWatchedChild)))
-      fault(where + " needs decimal labels of the videos required (child 1) and watched (child 3)");
+    if (!showsCount(button.child(contract::videoRequiredChild)) ||
+        !showsCount(button.child(contract::videoWatchedChild)))
+      fault(where + " needs labels of the videos required (child 1) and watched (child 3), whole numbers from 0");
     if (button.child(contract::videoCaptionChild)->getComponent<ui::Text>() == nullptr)
       fault(where + " needs its caption label as child 2");
   } else if (button.childCount() == contract::coinLockChildren) {
-    if (!showsNumber(button.child(contract::coinCaptionChild)))
-      fault(where + " needs a decimal label of its price as child 0");
+    if (!showsCount(button.child(contract::coinCaptionChild)))
+      fault(where + " needs a label of its price, a whole number from 0, as child 0");
   } else {
     fault(where + " needs 2 children (a coin price) or 4 (a video lock), has " + std::to_string(button.childCount()));
   }

@@ -136,8 +136,8 @@ void GameManager::onStart() {
   if (engine().activeSceneIndex() != current_stage) engine().loadScene(current_stage);
   levels = engine().findWithTag(contract::tag::levels);
   if (current_level >= 1) restoreLevel();
-  showCurrencyTotals();
-  current_object = SaveLoadCache::Load(SaveLoadCache::main, "current_object");
+  loadCurrencyTotals();
+  current_object = SaveLoadCache::shooterKind();
   current_skin = SaveLoadCache::Load(SaveLoadCache::main, "current_skin");
   restoreShop();
 }
@@ -167,9 +167,11 @@ void GameManager::kazulet(const std::shared_ptr<save::KvsFile>& type, const std:
 SceneObject* GameManager::unlockSavedSkin(SceneObject& button, const std::shared_ptr<save::KvsFile>& type,
                                           const std::string& key) {
   if (button.childCount() == contract::videoLockChildren) {
-    _SKIN_ID = SaveLoadCache::load_array(type, key).value_or(std::vector<std::int32_t>{});
-    const std::int32_t required = _SKIN_ID.size() > 0 ? _SKIN_ID[0] : 0;
-    const std::int32_t watched = _SKIN_ID.size() > 1 ? _SKIN_ID[1] : 0;
+    const std::optional<std::array<std::int32_t, 2>> record = SaveLoadCache::skinRecord(type, key);
+    // A record that says nothing leaves the skin locked as the scene shows it.
+    if (!record) return nullptr;
+    _SKIN_ID.assign(record->begin(), record->end());
+    const auto [required, watched] = *record;
     if (watched < required) {
       skins_menu::setText(button.child(contract::videoRequiredChild), std::to_string(required));
       skins_menu::setText(button.child(contract::videoWatchedChild), std::to_string(watched));
@@ -208,16 +210,14 @@ void GameManager::get_boosts(const std::shared_ptr<save::KvsFile>& type, const s
   if (rows == nullptr || !type) return;
   for (int i = 0; i < rows->childCount() && i < static_cast<int>(skins_menu::boostUpgrades.size()); ++i) {
     const skins_menu::BoostUpgrade& upgrade = skins_menu::boostUpgrades[i];
-    const std::vector<float> record = SaveLoadCache::Load_double(type, upgrade.key).value_or(std::vector<float>{});
-    boost_count = record.empty() ? 0.0 : record.back();
+    boost_count = SaveLoadCache::boostLevel(type, upgrade.key);
     SceneObject* buyButton = rows->child(i)->child(contract::boostBuyButtonChild);
     SceneObject* caption = buyButton ? buyButton->child(contract::boostCaptionChild) : nullptr;
     if (boost_count >= contract::boostMaxLevel) {
       skins_menu::setText(caption, upgrade.maxedAtStartUp);
       if (buyButton != nullptr) engine().destroy(buyButton->child(contract::boostMaxedChild));
     } else {
-      skins_menu::setText(caption, skins_menu::formatNumber((boost_count + 1) * skins_menu::boostPrice) + " " +
-                                       skins_menu::formatNumber(contract::boostMaxLevel - boost_count) + "X");
+      skins_menu::setText(caption, skins_menu::startUpBoostCaption(boost_count));
     }
   }
 }
@@ -249,11 +249,16 @@ void GameManager::restoreLevel() {
   }
 }
 
-void GameManager::showCurrencyTotals() {
+void GameManager::loadCurrencyTotals() {
   main_diamond = SaveLoadCache::Load(SaveLoadCache::main, "diamond");
   main_coin = SaveLoadCache::Load(SaveLoadCache::main, "coin");
-  setLabel(root_diamond_text, std::to_string(main_diamond));
-  setLabel(root_coin_text, std::to_string(main_coin));
+  showTotals();
+}
+
+void GameManager::showTotals() {
+  for (const Ref<SceneObject>* label : {&diamond_text, &root_diamond_text})
+    setLabel(*label, std::to_string(main_diamond));
+  for (const Ref<SceneObject>* label : {&coin_text, &root_coin_text}) setLabel(*label, std::to_string(main_coin));
 }
 
 void GameManager::StartGame(bool flag) {

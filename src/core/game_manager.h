@@ -83,6 +83,9 @@ class GameManager : public Component {
 
   void StartGame(bool flag);
   void EndGame(std::int32_t type);
+  // Writes main_coin and main_diamond into both labels of each currency, the in-play counter
+  // and the menu's total, so that neither shows a stale number.
+  void showTotals();
   // Rebuilds the skin list of the kind panel named `content` from its skin file: owned skins
   // lose their locks, video progress shows again, the saved choice is marked and put on.
   void kazulet(const std::shared_ptr<save::KvsFile>& type, const std::string& content);
@@ -110,7 +113,7 @@ class GameManager : public Component {
   };
 
   void restoreLevel();
-  void showCurrencyTotals();
+  void loadCurrencyTotals();
   void showCrashScreen();
   void restoreShop();
   // Takes the locks off a saved skin's button and gives its caption; nullptr while it stays

@@ -1,5 +1,10 @@
 #include "core/save_load_cache.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/scene_contract.h"
+
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 
@@ -86,6 +91,33 @@ std::optional<std::vector<float>> SaveLoadCache::Load_double(const File& file, c
 float SaveLoadCache::firstElement(const File& file, const std::string& key) {
   const std::optional<std::vector<float>> values = Load_double(file, key);
   return values && !values->empty() ? values->front() : 0.0f;
+}
+
+std::int32_t SaveLoadCache::boostLevel(const File& file, const std::string& key) {
+  const std::optional<std::vector<float>> record = Load_double(file, key);
+  if (!record || record->empty()) return 0;
+  // Clamped as a float first: a level of -3e8 must not reach the price as an int.
+  const float level = std::clamp(std::floor(record->back()), 0.0f, static_cast<float>(contract::boostMaxLevel));
+  return static_cast<std::int32_t>(level);
+}
+
+float SaveLoadCache::scaleFactor(const File& file) {
+  const std::optional<std::vector<float>> values = Load_double(file, "scale");
+  return values && !values->empty() ? values->front() : 1.0f;
+}
+
+std::int32_t SaveLoadCache::shooterKind() {
+  const std::int32_t kind = Load(main, "current_object");
+  return kind >= 0 && kind < contract::shooterKinds ? kind : 0;
+}
+
+std::optional<std::array<std::int32_t, 2>> SaveLoadCache::skinRecord(const File& file, const std::string& key) {
+  const std::optional<std::vector<std::int32_t>> record = load_array(file, key);
+  if (!record || record->size() != 2) return std::nullopt;
+  const std::int32_t required = (*record)[0], watched = (*record)[1];
+  const bool owned = required == -1 && watched == -1;
+  if (!owned && (required < 0 || watched < 0)) return std::nullopt;
+  return std::array<std::int32_t, 2>{required, watched};
 }
 
 void SaveLoadCache::save_datetime(const File& file, const std::string& key, save::DateTime value) {

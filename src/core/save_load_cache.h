@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,6 +40,17 @@ class SaveLoadCache : public Component {
   static std::optional<std::vector<float>> Load_double(const File& file, const std::string& key);
   // Element 0 of a float array, as the readers of stats and sizes take it: 0 when missing or empty.
   static float firstElement(const File& file, const std::string& key);
+  // The readers below take a value as the nearest one the game can play with, whatever a damaged
+  // or hand-edited file holds.
+  // The level (last element) of a boost record: a whole level from 0 to 5, 0 when missing.
+  static std::int32_t boostLevel(const File& file, const std::string& key);
+  // Element 0 of "scale": 1 (unscaled) when missing or empty.
+  static float scaleFactor(const File& file);
+  // The saved shooter kind: the prism (0) when it is no kind.
+  static std::int32_t shooterKind();
+  // A skin record that says something: [-1, -1] (owned) or [required, watched], two counts of
+  // videos; nothing for any other value, which leaves the skin as the scene shows it.
+  static std::optional<std::array<std::int32_t, 2>> skinRecord(const File& file, const std::string& key);
   static void save_datetime(const File& file, const std::string& key, save::DateTime value);
   // The first-run defaults write every date-time key the game reads; a missing one reads as
   // the clock's epoch, which makes anything timed from it long due.

@@ -13,10 +13,8 @@
 namespace topple::skins_menu {
 namespace {
 
-constexpr glm::vec2 ownedCaptionSize{200.0f, 80.0f};
 // Centred across the button: element positions are from the parent's centre here.
 constexpr glm::vec3 ownedCaptionPosition{0.0f, -2.6f, 0.0f};
-constexpr int ownedCaptionFont = 30;
 
 }  // namespace
 
@@ -61,6 +59,14 @@ std::string formatNumber(double value) {
   // The numbers come from the float records of the boost files: their shortest float text.
   const auto result = compat::toChars(buffer, buffer + sizeof buffer, static_cast<float>(value));
   return std::string(buffer, result.ptr);
+}
+
+std::string startUpBoostCaption(double level) {
+  return formatNumber((level + 1) * boostPrice) + " " + formatNumber(contract::boostMaxLevel - level) + "X";
+}
+
+std::string purchasedBoostCaption(double level) {
+  return formatNumber(level * boostPrice + boostPrice) + " - " + formatNumber(contract::boostMaxLevel - level) + "X";
 }
 
 }  // namespace topple::skins_menu

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include <glm/glm.hpp>
+
 #include "platform/engine/engine_object.h"
 
 namespace topple {
@@ -45,8 +47,17 @@ inline constexpr std::array<BoostUpgrade, 3> boostUpgrades = {
      {"scale", 0.02, "Max Size!", "Max Size"}}};
 inline constexpr int boostPrice = 10;
 
+// A boost caption below the maximum: at start-up the price of the next level and the levels
+// left ("10 5X" at level 0), after a purchase that reached `level` the next price, a dash and
+// the levels left ("20 - 4X" after the first).
+std::string startUpBoostCaption(double level);
+std::string purchasedBoostCaption(double level);
+
 inline constexpr const char* selectCaption = "Select";
 inline constexpr const char* selectedCaption = "Selected";
+// What showOwnedCaption gives the caption of a skin that becomes owned.
+inline constexpr glm::vec2 ownedCaptionSize{200.0f, 80.0f};
+inline constexpr int ownedCaptionFont = 30;
 
 }  // namespace skins_menu
 }  // namespace topple

@@ -404,11 +404,12 @@ void BeforeStartLevelScreenController::showPanelParts() {
 }
 
 void BeforeStartLevelScreenController::SelectCharacther(bool keepKind, Fire* fire, const std::string& kindText) {
-  // Text that is no decimal number (no caller sends one) keeps the current kind.
+  // Text that is no decimal number (no caller sends one) keeps the current kind; a number that
+  // is no kind is the prism, as a damaged save's kind is.
   if (kindText.empty()) {
-    character = SaveLoadCache::Load(SaveLoadCache::main, "current_object");
+    character = SaveLoadCache::shooterKind();
   } else if (const std::optional<std::int32_t> kind = readDecimal(kindText)) {
-    character = *kind;
+    character = *kind >= 0 && *kind < contract::shooterKinds ? *kind : 0;
   }
   if (fire != nullptr) arm(fire);
   if (!keepKind) character = character == 2 ? 0 : character + 1;
@@ -439,7 +440,7 @@ void BeforeStartLevelScreenController::buildKind() {
     gun->FIRE = temp_bullet;
     gun->FIRE_POINT = shooter;
   }
-  scale = SaveLoadCache::firstElement(kind.boost, "scale");
+  scale = SaveLoadCache::scaleFactor(kind.boost);
 }
 
 void BeforeStartLevelScreenController::RemoveShooterPrefab() {
@@ -456,7 +457,7 @@ SceneObject* BeforeStartLevelScreenController::getir_lan(const std::string& path
 
 void BeforeStartLevelScreenController::set_scale(bool keepFactor) {
   // The shop writes every size upgrade to all three boost files alike: the prism's serves all.
-  if (!keepFactor) scale = SaveLoadCache::firstElement(SaveLoadCache::prismboost, "scale");
+  if (!keepFactor) scale = SaveLoadCache::scaleFactor(SaveLoadCache::prismboost);
   Fire* gun = FireController.get();
   if (gun == nullptr) return;
   const glm::vec3 size(scale, 1.0f, scale);

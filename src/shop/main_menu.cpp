@@ -242,7 +242,10 @@ void MainMenu::buyWithCoins(SceneObject& s, const std::string& name) {
   engine().destroy(s.child(contract::coinLockChild));
   skins_menu::showOwnedCaption(s.child(contract::coinCaptionChild), skins_menu::selectCaption);
   s.setTag(contract::tag::skinSelected);
-  if (GameManager* manager = gameManager()) manager->main_coin = coin;
+  if (GameManager* manager = gameManager()) {
+    manager->main_coin = coin;
+    manager->showTotals();
+  }
   SaveLoadCache::Save(SaveLoadCache::main, "coin", coin);
   SaveLoadCache::Save_array(temp_file, s.name(), {-1, -1});
   saveSelection(name, s.name());
@@ -311,15 +314,15 @@ void MainMenu::click_boost_scale() { buyBoost(scaleUpgrade, scale_button_text); 
 void MainMenu::buyBoost(std::size_t upgrade, const Ref<SceneObject>& caption) {
   const skins_menu::BoostUpgrade& boost = skins_menu::boostUpgrades[upgrade];
   current_diamond = SaveLoadCache::Load(SaveLoadCache::main, "diamond");
-  const std::vector<float> prismRecord =
-      SaveLoadCache::Load_double(SaveLoadCache::prismboost, boost.key).value_or(std::vector<float>{});
-  boost_count = prismRecord.empty() ? 0.0f : prismRecord.back();
+  boost_count = static_cast<float>(SaveLoadCache::boostLevel(SaveLoadCache::prismboost, boost.key));
   const float c = boost_count;
   if ((c + 1) * skins_menu::boostPrice > static_cast<float>(current_diamond)) return;
   const SaveLoadCache::File* files[] = {&SaveLoadCache::prismboost, &SaveLoadCache::circleboost,
                                         &SaveLoadCache::cubeboost};
   float values[3];
-  for (int i = 0; i < 3; ++i) values[i] = SaveLoadCache::firstElement(*files[i], boost.key);
+  for (int i = 0; i < 3; ++i)
+    values[i] = upgrade == scaleUpgrade ? SaveLoadCache::scaleFactor(*files[i])
+                                        : SaveLoadCache::firstElement(*files[i], boost.key);
   if (upgrade == scaleUpgrade) {
     boost_scale_prism = values[0];
     values[1] = values[2] = values[0];
@@ -335,7 +338,10 @@ void MainMenu::buyBoost(std::size_t upgrade, const Ref<SceneObject>& caption) {
   const auto level = static_cast<std::int32_t>(c);
   const std::int32_t total = current_diamond - level * skins_menu::boostPrice - skins_menu::boostPrice;
   SaveLoadCache::Save(SaveLoadCache::main, "diamond", total);
-  if (GameManager* manager = gameManager()) manager->main_diamond = total;
+  if (GameManager* manager = gameManager()) {
+    manager->main_diamond = total;
+    manager->showTotals();
+  }
   setLabel(root_diamond_text, skins_menu::formatNumber(current_diamond - (c + 1) * skins_menu::boostPrice));
 
   if (upgrade == scaleUpgrade) {
@@ -343,10 +349,8 @@ void MainMenu::buyBoost(std::size_t upgrade, const Ref<SceneObject>& caption) {
   } else if (GameManager* manager = gameManager()) {
     if (Fire* gun = manager->object().getComponent<Fire>()) gun->speed_speedrange();
   }
-  setLabel(caption, c + 1 == contract::boostMaxLevel
-                        ? std::string(boost.maxedByPurchase)
-                        : skins_menu::formatNumber((c + 1) * skins_menu::boostPrice + skins_menu::boostPrice) + " - " +
-                              skins_menu::formatNumber(contract::boostMaxLevel - (c + 1)) + "X");
+  setLabel(caption, c + 1 == contract::boostMaxLevel ? std::string(boost.maxedByPurchase)
+                                                     : skins_menu::purchasedBoostCaption(c + 1));
 }
 
 }  // namespace topple

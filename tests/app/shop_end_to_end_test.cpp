@@ -129,6 +129,10 @@ TEST_F(ShopEndToEndTest, CheckNamesWhatTheShopCannotWorkWith) {
   materials["material_cube"].erase(5);
   auto& videoLock = objectAt(scene, "Canvas/SkinsUI/SkinsMenu/1/Scroll/View/List/Entry3/3")["children"];
   videoLock.erase(3);
+  // A price below 0 would pay the player for the skin.
+  auto& price = objectAt(scene, "Canvas/SkinsUI/SkinsMenu/0/Scroll/View/List/Entry2/2/Caption")["components"];
+  for (auto& component : price)
+    if (component["type"] == "Text") component["text"] = "-100";
   writeFile(assets / "scenes/stage0.json", scene.dump(2));
 
   const auto check = runTopple("check --assets " + assets.string(), scratch);
@@ -137,6 +141,8 @@ TEST_F(ShopEndToEndTest, CheckNamesWhatTheShopCannotWorkWith) {
   EXPECT_THAT(check.out, HasSubstr("the shop's material_cube has no material for skin \"6\""));
   EXPECT_THAT(check.out, HasSubstr("the locked skin button \"Canvas/SkinsUI/SkinsMenu/1/Scroll/View/List/Entry3/3\" "
                                    "needs 2 children (a coin price) or 4 (a video lock), has 3"));
+  EXPECT_THAT(check.out, HasSubstr("the locked skin button \"Canvas/SkinsUI/SkinsMenu/0/Scroll/View/List/Entry2/2\" "
+                                   "needs a label of its price, a whole number from 0, as child 0"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -91,6 +92,24 @@ TEST_F(ToppleCommandTest, TheSavedStageAndLevelAreOpenedAndLabelled) {
   auto textOf = [&](const std::string& path) { return testing_support::dumpedText(byPath.at(path)); };
   EXPECT_EQ(textOf("Canvas/HUD/LevelText"), "LEVEL 2");
   EXPECT_EQ(textOf("Canvas/BeforeStart/PreLevel/LevelText2"), "LEVEL 2");
+}
+
+TEST_F(ToppleCommandTest, TheInPlayCountersShowTheSavedTotalsFromTheFirstFrame) {
+  ASSERT_EQ(runHeadless().exitCode, 0);
+  const std::string main = (data / "main.kvs").string();
+  ASSERT_EQ(topple("save set " + main + " coin int 1234").exitCode, 0);
+  ASSERT_EQ(topple("save set " + main + " diamond int 56").exitCode, 0);
+
+  const auto dumpFile = scratch / "dump.json";
+  const Outcome run =
+      topple("run --headless --frames 1 --data-dir " + data.path().string() + " --dump " + dumpFile.string());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto byPath = objectsByPath(nlohmann::json::parse(readFile(dumpFile)));
+  auto textOf = [&](const std::string& path) { return testing_support::dumpedText(byPath.at(path)); };
+  EXPECT_EQ(textOf("Canvas/HUD/CoinCounter"), "1234");
+  EXPECT_EQ(textOf("Canvas/HUD/DiamondCounter"), "56");
+  EXPECT_EQ(textOf("Canvas/BeforeStart/PreLevel/CoinTotal"), "1234");
+  EXPECT_EQ(textOf("Canvas/BeforeStart/PreLevel/DiamondTotal"), "56");
 }
 
 TEST_F(ToppleCommandTest, ACorruptMainFileIsSetAsideAndTheOtherFilesStayAsTheyWere) {
@@ -208,6 +227,29 @@ TEST_F(ToppleCommandTest, CheckPassesOnTheRealContentAndNamesEachFaultOfBrokenCo
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_THAT(refused.err, HasSubstr("stage1.json: /objects/1/components/0/health"));
   EXPECT_FALSE(std::filesystem::exists(data / "main.kvs")) << "nothing runs on broken content";
+}
+
+// The caption of the fire-rate upgrade at the font size it once had: its maximum form, which the
+// shop writes from code, runs past its element.
+TEST_F(ToppleCommandTest, CheckFailsACaptionThatOverflowsItsElement) {
+  const std::filesystem::path assets = scratch / "assets";
+  std::filesystem::copy(std::string(TOPPLE_SOURCE_DIR) + "/assets", assets, std::filesystem::copy_options::recursive);
+  auto scene = nlohmann::json::parse(readFile(assets / "scenes/stage0.json"));
+  std::function<void(nlohmann::json&)> enlarge = [&](nlohmann::json& object) {
+    if (object.value("id", "") == "boost_caption_1")
+      for (auto& component : object["components"])
+        if (component["type"] == "Text") component["fontSize"] = 34;
+    if (object.contains("children"))
+      for (auto& child : object["children"]) enlarge(child);
+  };
+  for (auto& object : scene["objects"]) enlarge(object);
+  writeFile(assets / "scenes/stage0.json", scene.dump(2));
+
+  const Outcome checked = topple("check --assets " + assets.string());
+  EXPECT_EQ(checked.exitCode, 1);
+  EXPECT_THAT(checked.out, HasSubstr("scenes/stage0.json: /: the label \"Canvas/SkinsUI/SkinsMenu/3/Scroll/View/List/"
+                                     "Row1/Buy/Caption\" showing \"Max Speed Range!\" takes "));
+  EXPECT_THAT(checked.out, ::testing::Not(HasSubstr("\"10 5X\""))) << "the scene's own text still fits";
 }
 
 // A box no tap reaches is a warning: the content still checks sound, and the game still runs it.

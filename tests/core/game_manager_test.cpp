@@ -53,15 +53,16 @@ TEST_F(GameManagerTest, ASavedLevelTheStageLacksFallsBackToTheFirstLevel) {
   EXPECT_EQ(labelOf(gm.level_text), "LEVEL 1");
 }
 
-TEST_F(GameManagerTest, StartUpShowsOnlyTheTotalLabelsAndReadsTheSelection) {
+// The in-play counters show the saved totals from the first frame, as the menu's totals do.
+TEST_F(GameManagerTest, StartUpShowsTheSavedTotalsOnEveryLabelAndReadsTheSelection) {
   saveBeforeStart(folder, {{"coin", 12}, {"diamond", 3}, {"current_object", 2}, {"current_skin", 4}});
   GameManager& gm = start();
   EXPECT_EQ(gm.main_coin, 12);
   EXPECT_EQ(gm.main_diamond, 3);
   EXPECT_EQ(labelOf(gm.root_coin_text), "12");
   EXPECT_EQ(labelOf(gm.root_diamond_text), "3");
-  EXPECT_EQ(labelOf(gm.coin_text), "coins");
-  EXPECT_EQ(labelOf(gm.diamond_text), "diamonds");
+  EXPECT_EQ(labelOf(gm.coin_text), "12");
+  EXPECT_EQ(labelOf(gm.diamond_text), "3");
   EXPECT_EQ(gm.current_object, 2);
   EXPECT_EQ(gm.current_skin, 4);
 }

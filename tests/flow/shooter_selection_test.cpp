@@ -87,7 +87,7 @@ TEST_F(ShooterSelectionTest, TheSizeFactorWidensBothBodiesAndLeavesTheirHeight) 
     std::vector<float> scale;
     glm::vec3 expected;
   };
-  for (const Case& c : std::vector<Case>{{{1.1f, 1.0f}, {1.1f, 1.0f, 1.1f}}, {{}, {0.0f, 1.0f, 0.0f}}}) {
+  for (const Case& c : std::vector<Case>{{{1.1f, 1.0f}, {1.1f, 1.0f, 1.1f}}, {{}, {1.0f, 1.0f, 1.0f}}}) {
     SCOPED_TRACE(c.expected.x);
     SaveLoadCache::save_double(SaveLoadCache::prismboost, "scale", c.scale);
     selectSaved();
@@ -108,17 +108,19 @@ TEST_F(ShooterSelectionTest, ReadingTheSizeAgainUsesThePrismFileForEveryKind) {
   EXPECT_EQ(fire->FIRE_POINT.get()->localScale(), glm::vec3(1.5f, 1.0f, 1.5f));
 }
 
-TEST_F(ShooterSelectionTest, TheKindTextChoosesTheKindAndAnyOtherNumberBuildsTheCube) {
+// A number that is no kind is the prism, as a damaged save's kind is.
+TEST_F(ShooterSelectionTest, TheKindTextChoosesTheKindAndAnyOtherNumberBuildsThePrism) {
   selectSaved();
   struct Case {
     const char* text;
     std::int32_t kind;
     const char* body;
-    float speed;  // a kind without a boost file keeps the last stats
+    float speed;
   };
   const std::vector<Case> cases = {{"1", 1, "CylinderSign(Clone)", 4.0f},
-                                   {"7", 7, "CubeSign(Clone)", 4.0f},
-                                   {"0", 0, "PrismSign(Clone)", 5.0f},
+                                   {"7", 0, "PrismSign(Clone)", 5.0f},
+                                   {"2", 2, "CubeSign(Clone)", 3.0f},
+                                   {"-1", 0, "PrismSign(Clone)", 5.0f},
                                    {"not a number", 0, "PrismSign(Clone)", 5.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -130,7 +132,7 @@ TEST_F(ShooterSelectionTest, TheKindTextChoosesTheKindAndAnyOtherNumberBuildsThe
     frames(1);
   }
   screen->SelectCharacther(false, nullptr, "7");
-  EXPECT_EQ(screen->character, 8) << "the button advances any kind but the cube by one";
+  EXPECT_EQ(screen->character, 1) << "the button advances from the prism";
 }
 
 TEST_F(ShooterSelectionTest, SwitchingKindsRebuildsTheRigOnlyWhileAimModeWaitsForPlay) {

@@ -114,6 +114,20 @@ TEST_F(ShopTest, CoinsExactlyThePriceBuyTheSkinAndLeaveNone) {
       << "the rebuilt shooter wears it";
 }
 
+// The pre-level screen's totals and the in-play counters show what the purchases left.
+TEST_F(ShopTest, EveryTotalLabelFollowsASkinOrBoostPurchaseAtOnce) {
+  saveBeforeStart(folder, {{"coin", 130}, {"diamond", 25}});
+  start();
+  click(0, "2");
+  for (const Ref<SceneObject>* label : {&manager().root_coin_text, &manager().coin_text, &shop().go_coin_text})
+    EXPECT_EQ(textOf(label->get()), "30") << label->get()->name();
+  shop().click_boost_scale();
+  shop().click_boost_speed();
+  for (const Ref<SceneObject>* label :
+       {&manager().root_diamond_text, &manager().diamond_text, &shop().root_diamond_text})
+    EXPECT_EQ(textOf(label->get()), "5") << label->get()->name();
+}
+
 TEST_F(ShopTest, APurchaseWithTooFewCoinsChangesNoFile) {
   saveBeforeStart(folder, {{"coin", 99}});
   start();

@@ -14,6 +14,9 @@
 
 namespace topple::ui {
 
+// The game's one font, below the content folder.
+inline constexpr const char* gameFontFile = "fonts/DejaVuSans-Bold.ttf";
+
 // One font baked once into a 1-channel coverage texture, large enough that labels scaled up to a
 // big window stay sharp, with the metrics that lay text out at any pixel height. It holds the
 // printable ASCII and Latin-1 characters; others are drawn as '?'. Texts are UTF-8.
