@@ -21,8 +21,10 @@ void CrashAftermath::contactEnded(const SceneObject* other) {
 }
 
 void CrashAftermath::clear(Engine& engine) {
+  // A box of a level put away since (its contact may end unheard) stays as it is.
   for (const Ref<SceneObject>& box : pressing_)
-    if (SceneObject* object = box.get()) removeAtOnce(engine, *object);
+    if (SceneObject* object = box.get(); object != nullptr && object->activeInHierarchy())
+      removeAtOnce(engine, *object);
   pressing_.clear();
   graceEnds_ = engine.time().time + graceSeconds;
 }

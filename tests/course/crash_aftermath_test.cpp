@@ -41,6 +41,10 @@ TEST_F(CrashAftermathTest, AContinueTakesTheBoxesStillTouchingTheLineOrTheBodyOu
   Ref<SceneObject> onBody = floatingBox("Death_15", 3.0f);
   Ref<SceneObject> leftLine = floatingBox("Death_10", 6.0f);
   Ref<SceneObject> block = floatingBox("block", 9.0f);
+  SceneObject* finishedLevel = engine.createObject("Finished level");
+  Ref<SceneObject> putAway = box("Death_10", {12.0f, 5.0f, 40.0f}, finishedLevel);
+  line->onContactBegin(contactWith(putAway.get()));
+  finishedLevel->setActive(false);
   line->onContactBegin(contactWith(onLine.get()));
   line->onContactBegin(contactWith(leftLine.get()));
   signs->onContactBegin(contactWith(onBody.get()));
@@ -59,6 +63,7 @@ TEST_F(CrashAftermathTest, AContinueTakesTheBoxesStillTouchingTheLineOrTheBodyOu
   EXPECT_FALSE(onBody);
   EXPECT_TRUE(leftLine);
   EXPECT_TRUE(block);
+  EXPECT_TRUE(putAway) << "its level was put away";
   EXPECT_EQ(boxContainer()->childCount(), 2);
 }
 
