@@ -17,6 +17,7 @@
 #include "core/tab_to_start.h"
 #include "flow/before_start_level_screen_controller.h"
 #include "flow/level_changer.h"
+#include "flow/level_complete_banner.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/scene_object.h"
 #include "platform/ui/font_atlas.h"
@@ -58,6 +59,7 @@ class SceneLayoutCheck {
     forEach<BeforeStartLevelScreenController>(
         [this](BeforeStartLevelScreenController& screen) { checkPreLevelScreen(screen); });
     forEach<LevelChanger>([this](LevelChanger& changer) { checkLevelChanger(changer); });
+    forEach<LevelChanger>([this](LevelChanger& changer) { checkLevelCompleteBanner(changer); });
     checkObstacles(roots_, [this](std::string message) { fault(message); });
     checkPanels(roots_, [this](std::string message) { fault(message); });
   }
@@ -194,6 +196,16 @@ class SceneLayoutCheck {
          {&changer.finishline, &changer.maincam, &changer.sign_pos, &changer.karakter, &changer.levels,
           &changer.temp_cubes, &changer.finish_line, &changer.start_line, &changer.control_line})
       expect(static_cast<bool>(*needed), "the level changer is missing one of its scene references");
+  }
+
+  void checkLevelCompleteBanner(LevelChanger& changer) {
+    LevelCompleteBanner* banner = changer.banner.get();
+    expect(banner != nullptr, "the level changer needs its level-complete banner (banner)");
+    if (banner == nullptr) return;
+    for (int label : {contract::levelCompleteCoinsChild, contract::levelCompleteDiamondsChild})
+      expectComponent<ui::Text>(childPath(&banner->object(), {contract::levelCompleteBannerChild, label},
+                                          "the level-complete banner shows what the level paid"),
+                                "Text", "a label of the level-complete banner");
   }
 
   void fault(const std::string& message) { faults_.push_back({file_, "", message}); }

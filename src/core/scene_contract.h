@@ -104,6 +104,11 @@ inline constexpr int rewardLabelChild = 0;
 inline constexpr int kindTabsChild = 1;
 // The object tagged "beforestart" holds the pre-level panel as child 0.
 inline constexpr int preLevelPanelChild = 0;
+// The level changer's level-complete banner: child 0 is what shows while a finished level fades
+// out; in it, child 1 labels the coins and child 2 the diamonds the level paid.
+inline constexpr int levelCompleteBannerChild = 0;
+inline constexpr int levelCompleteCoinsChild = 1;
+inline constexpr int levelCompleteDiamondsChild = 2;
 
 // The skins menu (the game manager's `skinsmenu`): kind panels named "0" to "2" and the boost
 // panel "3"; each panel's list container is its first child's first child's first child. In a

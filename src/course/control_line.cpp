@@ -53,14 +53,21 @@ void ControlLine::onContactBegin(const Contact& contact) {
   if (contact.other == nullptr) return;
   lale = contract::splitTag(contact.other->tag());
   const GameManager* manager = GameManager::singleton.get();
-  if (manager == nullptr || manager->GameEnded) return;
+  if (manager == nullptr) return;
+  if (manager->GameEnded) {
+    aftermath.contactBegan(*contact.other);
+    return;
+  }
   if (contact.other->tag() == contract::tag::diamond) engine().destroy(contact.other);
   else if (lale.front() == contract::boxTagPrefix) takeHit(*contact.other);
   runLevelClearedCheck(engine(), finish_line);
 }
 
+void ControlLine::onContactEnd(const Contact& contact) { aftermath.contactEnded(contact.other); }
+
 void ControlLine::takeHit(SceneObject& other) {
-  applyDamage(engine(), lale.size() > 1 ? lale[1] : std::string(), {bsl, crashScreenAnimator, BarFillProgress});
+  if (!aftermath.inGrace(engine()))
+    applyDamage(engine(), lale.size() > 1 ? lale[1] : std::string(), {bsl, crashScreenAnimator, BarFillProgress});
   // A box that reached the line falls through it instead of piling up behind the shooter.
   if (auto* collider = other.getComponent<MeshCollider>()) collider->setTrigger(true);
   engine().destroy(&other);

@@ -52,15 +52,22 @@ void Signs::onContactBegin(const Contact& contact) {
   if (other == nullptr) return;
   lale = contract::splitTag(other->tag());
   const GameManager* manager = GameManager::singleton.get();
-  if (manager == nullptr || manager->GameEnded) return;
+  if (manager == nullptr) return;
+  if (manager->GameEnded) {
+    aftermath.contactBegan(*other);
+    return;
+  }
   if (other->tag() == contract::tag::block || other->tag() == contract::tag::diamond) {
     removeWithBurst(*other, pickupBurst);
   } else if (lale.front() == contract::boxTagPrefix) {
-    applyDamage(engine(), lale.size() > 1 ? lale[1] : std::string(), {bsl, crashScreenAnimator, BarFillProgress});
+    if (!aftermath.inGrace(engine()))
+      applyDamage(engine(), lale.size() > 1 ? lale[1] : std::string(), {bsl, crashScreenAnimator, BarFillProgress});
     removeWithBurst(*other, hitBurst);
   }
   runLevelClearedCheck(engine(), finish_line);
 }
+
+void Signs::onContactEnd(const Contact& contact) { aftermath.contactEnded(contact.other); }
 
 void Signs::removeWithBurst(SceneObject& other, std::int32_t particles) {
   engine().destroy(&other);

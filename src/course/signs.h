@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "course/crash_aftermath.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/particle_emitter.h"
 #include "platform/engine/component.h"
@@ -13,7 +14,9 @@ namespace topple {
 
 // The shooter body's reaction to what strikes it: a box hurts by the damage in its tag, a
 // "block" or a diamond is only removed, each with a burst from the body's "Bronze" emitter.
-// Every handled contact then runs the level-cleared check. The body is built from a template
+// Every handled contact then runs the level-cleared check. Boxes that strike while the run is
+// over are only kept while they touch, for a continue to remove (`aftermath`); for a second
+// after a continue, boxes that strike are removed without harm. The body is built from a template
 // at run time, so it finds the screens and the finish line itself by tag.
 class Signs : public Component {
  public:
@@ -28,12 +31,15 @@ class Signs : public Component {
   Ref<animation::Animator> crashScreenAnimator;
   Ref<ui::Image> BarFillProgress;
   Ref<animation::ParticleEmitter> TheParticles;
+  // What a crash left at the body; a continue clears it.
+  CrashAftermath aftermath;
 
   void playCrashScreenAnim();
 
   void visitFields(FieldVisitor& v) override;
   void onCreate() override;
   void onContactBegin(const Contact& contact) override;
+  void onContactEnd(const Contact& contact) override;
 
  private:
   void removeWithBurst(SceneObject& other, std::int32_t particles);

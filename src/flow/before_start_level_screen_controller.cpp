@@ -13,6 +13,7 @@
 #include "core/scene_helpers.h"
 #include "core/tab_to_start.h"
 #include "core/totals.h"
+#include "course/crash_aftermath.h"
 #include "flow/level_changer.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
@@ -227,10 +228,13 @@ void BeforeStartLevelScreenController::get_ad_con() {
   }
   hideOutOfHealthPanel(engine());
   resumePlayClock(engine());
+  // Out of play at once: destroyed only, what presses on the shooter strikes again in the next
+  // physics step, before its destruction takes effect.
   if (ShooterController* follower = sc.get()) {
     for (const Ref<SceneObject>& gathered : follower->go)
-      if (SceneObject* object = gathered.get()) engine().destroy(object);
+      if (SceneObject* object = gathered.get()) removeAtOnce(engine(), *object);
   }
+  clearCrashAftermath(engine());
   time = contract::countdownSeconds;
   if (ShooterController* follower = sc.get()) follower->go.clear();
 }

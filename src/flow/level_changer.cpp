@@ -11,6 +11,7 @@
 #include "core/scene_helpers.h"
 #include "core/tab_to_start.h"
 #include "flow/before_start_level_screen_controller.h"
+#include "flow/level_complete_banner.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
@@ -72,6 +73,7 @@ void LevelChanger::visitFields(FieldVisitor& v) {
   v("bsl", bsl);
   v("sc", sc);
   v("control_line", control_line);
+  v("banner", banner);
 }
 
 void LevelChanger::onStart() {
@@ -105,6 +107,7 @@ void LevelChanger::slideFinishLine() {
 void LevelChanger::FadeToNextLevel() {
   SceneObject* level = contract::activeLevel(engine());
   g = level;
+  if (LevelCompleteBanner* finished = banner.get()) finished->show();
   FadeToLevel(level ? level->name() : std::string());
 }
 

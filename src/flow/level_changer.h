@@ -19,6 +19,7 @@ namespace ui {
 class Image;
 }
 class BeforeStartLevelScreenController;
+class LevelCompleteBanner;
 class SceneObject;
 class ShooterController;
 class TabToStart;
@@ -76,6 +77,8 @@ class LevelChanger : public Component {
   // The control line trails the muzzle at a bounded speed: a reset places it with the muzzle, or
   // it would walk back through the new attempt's boxes.
   Ref<SceneObject> control_line;
+  // Shown while a finished level fades out.
+  Ref<LevelCompleteBanner> banner;
 
   // Changes level by `flag` (1 the next, 0 the same one). Unless `go`, play then waits behind
   // the tap-to-start screen; `go` (only with 0) starts the level at once.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_session.h"
@@ -23,6 +24,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "shooting/fire.h"
+#include "shooting/shooter_controller.h"
+#include "support/game_scene.h"
 #include "support/temp_folder.h"
 
 namespace topple {
@@ -48,8 +51,10 @@ class FingerSource : public input::InputSource {
 
 class RealStageTest : public ::testing::Test {
  protected:
-  RealStageTest()
-      : session({.assetsDir = TOPPLE_SOURCE_DIR "/assets",
+  // Starts on `savedLevel` of stage `savedStage`.
+  explicit RealStageTest(int savedStage = 0, int savedLevel = 0)
+      : data(savedStage, savedLevel),
+        session({.assetsDir = TOPPLE_SOURCE_DIR "/assets",
                  .dataDir = data.path(),
                  .seed = 3,
                  .input = std::make_unique<FingerSource>(finger)}) {
@@ -92,7 +97,14 @@ class RealStageTest : public ::testing::Test {
     return done();
   }
 
-  testing_support::TempFolder data;
+  struct DataFolder : testing_support::TempFolder {
+    DataFolder(int stage, int level) {
+      if (stage > 0 || level > 0)
+        testing_support::saveBeforeStart(*this, {{"current_stage", stage}, {"current_level", level}});
+    }
+  };
+
+  DataFolder data;
   Finger finger;
   app::GameSession session;
 };
@@ -235,6 +247,35 @@ TEST_F(RealStageTest, ThePreLevelScreenLeavesTheShooterInSight) {
     EXPECT_TRUE(over.empty()) << "drawn over the shooter: " << testing::PrintToString(over);
   }
 }
+
+// Crashes where boxes press on the shooter, the continue giving back 5% of health, less than any
+// of them costs: stage 0's level 6 opens with a pyramid that the shooter body runs into, the
+// fatal box with others beside and on top of it; in stage 1's level 1 the run ends on the
+// middle box of a tower, whose top falls onto the body once the boxes under it are gone.
+class PressedContinueTest : public RealStageTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  PressedContinueTest() : RealStageTest(GetParam().first, GetParam().second) {}
+};
+
+TEST_P(PressedContinueTest, AContinueWithBoxesPressingOnTheShooterLivesAtLeastASecond) {
+  session.runFrames(1);
+  screen().ButtonGo();
+  manager().health = 0.05f;
+  ASSERT_TRUE(runUntil([&] { return manager().GameEnded; }, 60 * 30));
+  int pressing = 0;
+  for (const Ref<SceneObject>& near : screen().sc.get()->go) pressing += near && near.get()->tag().starts_with("Death");
+  ASSERT_GE(pressing, 2) << "the crash leaves several boxes at the shooter";
+
+  screen().get_ad_con();
+  ASSERT_FLOAT_EQ(manager().health, 0.05f);
+  for (int frame = 0; frame < 60; ++frame) {
+    session.runFrames(1);
+    ASSERT_FALSE(manager().GameEnded) << "crashed again " << frame + 1 << " frames after the continue";
+  }
+  EXPECT_FLOAT_EQ(manager().health, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PressedContinueTest, ::testing::Values(std::pair(0, 6), std::pair(1, 1)));
 
 }  // namespace
 }  // namespace topple
