@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ads/ad_service.h"
+#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/input_test_fixture.h"
@@ -54,7 +55,8 @@ class AdOverlayTest : public ::testing::Test {
     canvas->addComponent<ui::Canvas>();
     SceneObject* button = engine.createObject("Everywhere", canvas);
     button->addComponent<ui::RectTransform>()->setSize({720, 1280});
-    button->addComponent<ui::Button>()->addListener([this] { ++clicks; });
+    interfaceButton = button->addComponent<ui::Button>();
+    interfaceButton->addListener([this] { ++clicks; });
   }
 
   SimulatedAdNetwork& network() { return service->network(); }
@@ -78,7 +80,20 @@ class AdOverlayTest : public ::testing::Test {
   AdOverlay* overlay = nullptr;
   std::vector<std::string> heard;
   int clicks = 0;
+  ui::Button* interfaceButton = nullptr;
 };
+
+// The game under the advert: the frames whose per-frame work ran, and the app's pause moments.
+class PlayWatcher : public Component {
+ public:
+  std::vector<std::int64_t> playedFrames;
+  std::vector<std::string> pauses;
+  void onFrame() override { playedFrames.push_back(engine().time().frameCount); }
+  void onAppPause(bool paused) override {
+    pauses.push_back(std::to_string(engine().time().frameCount) + (paused ? " paused" : " resumed"));
+  }
+};
+const auto registration = ComponentRegistration<PlayWatcher>("AdOverlayTestPlayWatcher");
 
 TEST_F(AdOverlayTest, AnInterstitialTakesEveryTouchAndClosesOnATapOnceItsTimeIsOver) {
   network().loadInterstitial("i");
@@ -132,6 +147,24 @@ TEST_F(AdOverlayTest, ARewardedVideoClosedEarlyReportsOnlyClosedAndOneWatchedToT
   run(5);
   EXPECT_THAT(heard, ElementsAre("9 video:AdRewarded", "9 video:AdClosed"));
   EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(AdOverlayTest, PlayStandsStillFromTheFrameAnAdvertComesUpInToTheFrameItLeavesIn) {
+  auto* game = engine.createObject("Game")->addComponent<PlayWatcher>();
+  interfaceButton->addListener([this] { network().showInterstitial(); });
+  network().loadInterstitial("i");
+  down(2, 2, 0, elsewhere);  // clicks on its release in frame 3, which shows the advert
+  down(8, 8, 1, onClose);    // its two seconds are over in frame 7: closed in frame 9
+  run(2);
+  const double clockBefore = engine.time().time;
+  run(6);
+  EXPECT_EQ(overlay->showing(), AdKind::Interstitial);
+  EXPECT_EQ(engine.time().time, clockBefore) << "the game's clock stood still";
+  run(2);
+  EXPECT_THAT(heard, ElementsAre("9 interstitial:AdClosed"));
+  EXPECT_THAT(game->playedFrames, ElementsAre(1, 2, 9, 10)) << "the advert's time ran on real time meanwhile";
+  EXPECT_THAT(game->pauses, ElementsAre("3 paused", "9 resumed"));
+  EXPECT_NEAR(engine.time().time, clockBefore + 2.0 * Time::maximumDeltaTime, 1e-6) << "two frames of play";
 }
 
 TEST_F(AdOverlayTest, WithoutAnAdvertTouchesPassUntouched) {
