@@ -343,6 +343,18 @@ void BeforeStartLevelScreenController::onLateFrame() {
   if (rewardWaiting(diamondReward())) startTask(GetRewardDiamondCounter());
 }
 
+void BeforeStartLevelScreenController::onAppPause(bool paused) {
+  if (paused) {
+    pausedAt_ = save::localNow();
+    return;
+  }
+  if (!pausedAt_) return;
+  const double away = std::chrono::duration<double>(save::localNow() - *pausedAt_).count();
+  pausedAt_.reset();
+  for (const TimedReward* reward : {&coinReward(), &diamondReward()})
+    if (rewardWaiting(*reward)) this->*reward->secondsLeft -= away;
+}
+
 Task BeforeStartLevelScreenController::GetRewardCoinCounter() { return countDownReward(coinReward()); }
 
 Task BeforeStartLevelScreenController::GetRewardDiamondCounter() { return countDownReward(diamondReward()); }

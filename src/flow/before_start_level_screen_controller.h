@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,8 @@ class BeforeStartLevelScreenController : public Component {
   std::int32_t reward_diamond_text = 0;
   // Reward reports received, coin and diamond together: only every second one pays.
   std::int32_t coin_diamond = 0;
+  // The local time the app's pause began at, while it lasts.
+  std::optional<save::DateTime> pausedAt_;
 
  public:
   // Starts the current level at once.
@@ -153,6 +156,9 @@ class BeforeStartLevelScreenController : public Component {
   void onFrame() override;
   // Each waiting reward's countdown step, after all per-frame work.
   void onLateFrame() override;
+  // No frame counts the rewards' waits while the app is paused (sent away, or under an advert),
+  // yet their claim times are local time: at the end of a pause the waits take off its length.
+  void onAppPause(bool paused) override;
 
  private:
   // Has `gun` read this screen's aim mode and kind, and hand it the bodies it builds.
