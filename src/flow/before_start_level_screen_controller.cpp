@@ -385,8 +385,9 @@ void BeforeStartLevelScreenController::get_ad_coin() { payReward(coinReward()); 
 void BeforeStartLevelScreenController::get_ad_diamond() { payReward(diamondReward()); }
 
 void BeforeStartLevelScreenController::payReward(const TimedReward& reward) {
-  // The simulated network reports one reward per video, so a payout takes two videos (docs/ads.md).
-  if (++coin_diamond % 2 != 0) return;
+  // Counted, as stored scenes know the field, but every watched video pays: the client reports
+  // one reward per video, and only the shared game manager passes it on (docs/ads.md).
+  ++coin_diamond;
   const std::int32_t before = SaveLoadCache::Load(SaveLoadCache::main, reward.balanceKey);
   this->*reward.balanceBefore = before;
   const std::int32_t paid = addedToTotal(before, reward.amount);

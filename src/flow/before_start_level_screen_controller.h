@@ -101,7 +101,7 @@ class BeforeStartLevelScreenController : public Component {
   // The saved balances just before the last reward of each was added.
   std::int32_t reward_coin_text = 0;
   std::int32_t reward_diamond_text = 0;
-  // Reward reports received, coin and diamond together: only every second one pays.
+  // Reward reports received, coin and diamond together.
   std::int32_t coin_diamond = 0;
   // The local time the app's pause began at, while it lasts.
   std::optional<save::DateTime> pausedAt_;
@@ -125,7 +125,7 @@ class BeforeStartLevelScreenController : public Component {
   // Ask for the reward's video while the reward is ready.
   void GetRewardCoin();
   void GetRewardDiamond();
-  // A reward's video was watched: every second report adds the currency and starts the wait.
+  // A reward's video was watched: adds the currency and starts the wait again.
   void get_ad_coin();
   void get_ad_diamond();
   // One countdown step of a reward that is not ready, then a wait for the next frame.
