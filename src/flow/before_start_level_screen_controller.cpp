@@ -181,6 +181,7 @@ void BeforeStartLevelScreenController::onStart() {
   time = contract::countdownSeconds;
   setUpReward(coinReward());
   setUpReward(diamondReward());
+  suspendedSeen_ = engine().time().suspendedTime;
 }
 
 void BeforeStartLevelScreenController::onFrame() {
@@ -338,21 +339,18 @@ void BeforeStartLevelScreenController::setUpReward(const TimedReward& reward) {
   if (ui::Text* label = rewardLabel(reward)) label->setText(ready ? reward.readyText : "");
 }
 
-void BeforeStartLevelScreenController::onLateFrame() {
-  if (rewardWaiting(coinReward())) startTask(GetRewardCoinCounter());
-  if (rewardWaiting(diamondReward())) startTask(GetRewardDiamondCounter());
+void BeforeStartLevelScreenController::catchUpWithSuspendedTime() {
+  const double suspended = engine().time().suspendedTime;
+  const double missed = suspended - suspendedSeen_;
+  suspendedSeen_ = suspended;
+  for (const TimedReward* reward : {&coinReward(), &diamondReward()})
+    if (rewardWaiting(*reward)) this->*reward->secondsLeft -= missed;
 }
 
-void BeforeStartLevelScreenController::onAppPause(bool paused) {
-  if (paused) {
-    pausedAt_ = save::localNow();
-    return;
-  }
-  if (!pausedAt_) return;
-  const double away = std::chrono::duration<double>(save::localNow() - *pausedAt_).count();
-  pausedAt_.reset();
-  for (const TimedReward* reward : {&coinReward(), &diamondReward()})
-    if (rewardWaiting(*reward)) this->*reward->secondsLeft -= away;
+void BeforeStartLevelScreenController::onLateFrame() {
+  catchUpWithSuspendedTime();
+  if (rewardWaiting(coinReward())) startTask(GetRewardCoinCounter());
+  if (rewardWaiting(diamondReward())) startTask(GetRewardDiamondCounter());
 }
 
 Task BeforeStartLevelScreenController::GetRewardCoinCounter() { return countDownReward(coinReward()); }

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,8 +102,8 @@ class BeforeStartLevelScreenController : public Component {
   std::int32_t reward_diamond_text = 0;
   // Reward reports received, coin and diamond together.
   std::int32_t coin_diamond = 0;
-  // The local time the app's pause began at, while it lasts.
-  std::optional<save::DateTime> pausedAt_;
+  // The engine's suspended time that the waits have taken off.
+  double suspendedSeen_ = 0.0;
 
  public:
   // Starts the current level at once.
@@ -156,9 +155,6 @@ class BeforeStartLevelScreenController : public Component {
   void onFrame() override;
   // Each waiting reward's countdown step, after all per-frame work.
   void onLateFrame() override;
-  // No frame counts the rewards' waits while the app is paused (sent away, or under an advert),
-  // yet their claim times are local time: at the end of a pause the waits take off its length.
-  void onAppPause(bool paused) override;
 
  private:
   // Has `gun` read this screen's aim mode and kind, and hand it the bodies it builds.
@@ -184,6 +180,9 @@ class BeforeStartLevelScreenController : public Component {
   static const TimedReward& coinReward();
   static const TimedReward& diamondReward();
   void setUpReward(const TimedReward& reward);
+  // Frames under an advert run no countdown step, yet the waits are local time, which went on:
+  // each waiting reward takes off the time play was suspended since the last frame.
+  void catchUpWithSuspendedTime();
   Task countDownReward(const TimedReward& reward);
   void askForRewardVideo(const TimedReward& reward);
   void payReward(const TimedReward& reward);

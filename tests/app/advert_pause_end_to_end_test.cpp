@@ -2,6 +2,7 @@
 // up to the third start's interstitial, replayed with the interstitial left up for a while.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -25,6 +26,7 @@ using testing_support::TempFolder;
 
 // The middle of the overlay's close button.
 constexpr const char* onClose = "0 360 1020";
+constexpr const char* coinLabel = "Canvas/BeforeStart/PreLevel/RewardCoin/Label";
 // Long enough for the third start, whatever the levels' difficulty.
 constexpr std::int64_t frameLimit = 30000;
 
@@ -90,6 +92,14 @@ nlohmann::json managerFields(const nlohmann::json& dump) {
   return testing_support::componentFields(objectsByPath(dump).at("GameManager"), "GameManager");
 }
 
+// The seconds a reward's "HH:MM:SS" countdown label shows.
+double labelSeconds(const nlohmann::json& label) {
+  const std::string text = testing_support::dumpedText(label);
+  int hours = 0, minutes = 0, seconds = 0;
+  EXPECT_EQ(std::sscanf(text.c_str(), "%d:%d:%d", &hours, &minutes, &seconds), 3) << text;
+  return hours * 3600.0 + minutes * 60.0 + seconds;
+}
+
 nlohmann::json withoutFrame(nlohmann::json dump) {
   dump.erase("frame");
   return dump;
@@ -118,6 +128,10 @@ TEST_F(AdvertPauseEndToEndTest, TheGameStandsStillUnderTheThirdStartsInterstitia
 
   const nlohmann::json afterwards = replay(closed + 120);
   EXPECT_NEAR(cameraZ(afterwards) - cameraZ(comingUp), 4.0, 0.1) << "two seconds of play at 2 units a second";
+  // The coin reward waits two hours from its first-run claim at the launch, and its wait is local
+  // time, which ran on under the advert.
+  const double played = static_cast<double>(closed + 120) / 60.0;
+  EXPECT_NEAR(labelSeconds(objectsByPath(afterwards).at(coinLabel)), 7200.0 - played, 1.0);
 }
 
 }  // namespace

@@ -117,21 +117,17 @@ TEST_F(AdvertPauseTest, TheRewardCountdownsStandStillUnderAnAdvertAndThenCatchUp
   EXPECT_EQ(diamond->text(), "03:59:48");
 }
 
-TEST_F(AdvertPauseTest, TheRewardWaitsAlsoCountTheTimeTheAppWasAway) {
+// The suspended frames are what the waits make up for, not the device's clock: a replay of the
+// session, whose local time runs with its frames, shows the same.
+TEST_F(AdvertPauseTest, TheRewardWaitsDoNotCountTheTimeTheAppWasAway) {
   using namespace std::chrono_literals;
   run(3);
-  const auto away = [this](std::chrono::minutes gone) {
-    engine.appPause(true);
-    now += gone;
-    engine.appPause(false);
-    run(1);
-  };
-  away(90min);
-  EXPECT_EQ(scene().coinRewardLabel->text(), "00:29:58");
-  EXPECT_EQ(scene().diamondRewardLabel->text(), "02:29:58");
-  away(31min);
-  EXPECT_EQ(scene().coinRewardLabel->text(), "Get 50 Coin") << "its wait ended while the app was away";
-  EXPECT_EQ(scene().diamondRewardLabel->text(), "01:58:58");
+  engine.appPause(true);
+  now += 90min;
+  engine.appPause(false);
+  run(1);
+  EXPECT_EQ(scene().coinRewardLabel->text(), "01:59:58");
+  EXPECT_EQ(scene().diamondRewardLabel->text(), "03:59:58");
 }
 
 }  // namespace

@@ -366,6 +366,7 @@ void Engine::holdClocks(const Time& before) {
   time_.unscaledTime = before.unscaledTime;
   time_.deltaTime = 0.0f;
   time_.unscaledDeltaTime = 0.0f;
+  time_.suspendedTime += time_.realDeltaTime;
 }
 
 void Engine::runSuspendedFrame(const Time& before) {

@@ -112,7 +112,6 @@ class Engine {
   // the app, as a full-screen view over it does on a phone: the pause moment is told when either
   // appPause or a suspension begins a pause, and its end once neither holds.
   void suspendPlay(bool suspended);
-  bool playSuspended() const { return playSuspended_; }
 
   // --- services ---
   Random& random() { return random_; }
@@ -166,7 +165,7 @@ class Engine {
   void addToFrameLists(Component& c);
   void removeFromFrameLists(Component& c);
   void advanceClocks(float frameSeconds);
-  // Gives a frame whose play was suspended during its input phase no time after all.
+  // Takes back a suspended frame's time, which its input phase saw, from the game's clocks.
   void holdClocks(const Time& before);
   void runSuspendedFrame(const Time& before);
   void runStartUps();

@@ -6,8 +6,8 @@ namespace topple {
 
 // The engine's clocks. Per-frame work reads deltaTime (game time, scaled), per-step work the
 // physics step length, and countdowns that must run while play is frozen unscaledDeltaTime.
-// While play is suspended (Engine::suspendPlay) the game's clocks stand still: only frameCount
-// and realDeltaTime move on.
+// While play is suspended (Engine::suspendPlay) the game's clocks stand still: only frameCount,
+// realDeltaTime and suspendedTime move on.
 struct Time {
   // A frame longer than this (a stall, a debugger) is counted as this long, so the physics
   // loop never has to catch up on more than a third of a second.
@@ -22,6 +22,9 @@ struct Time {
   float realDeltaTime = 0.0f;
   double time = 0.0;  // game time since the engine started
   double unscaledTime = 0.0;
+  // Real seconds of the frames that ran suspended, since the engine started: what the game's
+  // clocks missed, for waits measured in local time.
+  double suspendedTime = 0.0;
   std::int64_t frameCount = 0;
 };
 

@@ -87,6 +87,7 @@ TEST_F(SuspendedPlay, TheGamesClocksStandStillWhileFramesAndRealTimeGoOn) {
   EXPECT_EQ(during.deltaTime, 0.0f);
   EXPECT_EQ(during.unscaledDeltaTime, 0.0f);
   EXPECT_EQ(during.realDeltaTime, 0.05f);
+  EXPECT_NEAR(during.suspendedTime, 30 * 0.05, 1e-6) << "what the game's clocks missed";
   EXPECT_EQ(during.frameCount, before.frameCount + 30);
 
   // The 0.01 s before the suspension and the first frame after it make the first whole step.
@@ -107,12 +108,14 @@ TEST_F(SuspendedPlay, ASystemSuspendsOrResumesTheFrameItsInputTurnIsIn) {
   EXPECT_EQ(take(), MomentLog({"system:input", "a:pause", "system:draw"}));
   EXPECT_EQ(engine.time().time, clockBefore) << "the frame's time was taken back";
   EXPECT_EQ(engine.time().deltaTime, 0.0f);
+  EXPECT_FLOAT_EQ(engine.time().suspendedTime, 0.02f);
 
   system.onInput = [](Engine& e) { e.suspendPlay(false); };
   frame(0.02f);
   EXPECT_EQ(take(), MomentLog({"system:input", "a:resume", "system:begin step", "a:physics", "system:step", "a:frame",
                                "a:late", "system:animate", "system:visibility", "system:draw"}));
   EXPECT_DOUBLE_EQ(engine.time().time, clockBefore + 0.02f) << "the resumed frame has its whole time";
+  EXPECT_FLOAT_EQ(engine.time().suspendedTime, 0.02f);
 }
 
 // Each line: what happens, and the pause moments the components hear from it.
