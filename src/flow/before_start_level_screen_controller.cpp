@@ -386,6 +386,9 @@ void BeforeStartLevelScreenController::payReward(const TimedReward& reward) {
   // Counted, as stored scenes know the field, but every watched video pays: the client reports
   // one reward per video, and only the shared game manager passes it on (docs/ads.md).
   ++coin_diamond;
+  // A video that pays came after frames it suspended: the waits take them off now, before this
+  // one's wait starts afresh at its claim.
+  catchUpWithSuspendedTime();
   const std::int32_t before = SaveLoadCache::Load(SaveLoadCache::main, reward.balanceKey);
   this->*reward.balanceBefore = before;
   const std::int32_t paid = addedToTotal(before, reward.amount);

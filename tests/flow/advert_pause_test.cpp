@@ -11,6 +11,7 @@
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ad_service.h"
 #include "platform/save/date_time.h"
+#include "platform/save/kvs_file.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "support/game_scene.h"
@@ -30,11 +31,15 @@ class AdvertPauseTest : public testing_support::GameSceneTest {
         ads::AdSettings{{"app", "inter", "video"}, {.loadDelaySeconds = 0.0, .screenShowSeconds = 5.0}}));
     network().showOnScreen();
     overlay = &engine.addSystem(std::make_unique<ads::AdOverlay>(network()));
+  }
+  ~AdvertPauseTest() override { save::setLocalClock({}); }
+
+  // Opens the scene and runs its first frame, in which start-up runs.
+  void start() {
     open({.gun = false, .course = false, .shooterTemplates = false});
     screen = scene().screen;
     run(1);
   }
-  ~AdvertPauseTest() override { save::setLocalClock({}); }
 
   ads::SimulatedAdNetwork& network() { return service->network(); }
   void run(int count) {
@@ -59,6 +64,7 @@ class AdvertPauseTest : public testing_support::GameSceneTest {
 };
 
 TEST_F(AdvertPauseTest, TheContinueCountdownWaitsWhileTheContinueVideoIsUp) {
+  start();
   crash();
   run(28);
   ASSERT_FLOAT_EQ(screen->time, 3.0f);
@@ -85,6 +91,7 @@ TEST_F(AdvertPauseTest, TheContinueCountdownWaitsWhileTheContinueVideoIsUp) {
 }
 
 TEST_F(AdvertPauseTest, TheContinueVideoWatchedToItsEndContinuesTheRun) {
+  start();
   crash();
   run(36);
   ASSERT_FLOAT_EQ(screen->time, 1.0f);
@@ -101,6 +108,7 @@ TEST_F(AdvertPauseTest, TheContinueVideoWatchedToItsEndContinuesTheRun) {
 
 TEST_F(AdvertPauseTest, TheRewardCountdownsStandStillUnderAnAdvertAndThenCatchUpWithLocalTime) {
   // The first start: both rewards wait from their claim, made at the launch.
+  start();
   run(3);
   const ui::Text* coin = scene().coinRewardLabel;
   const ui::Text* diamond = scene().diamondRewardLabel;
@@ -117,10 +125,29 @@ TEST_F(AdvertPauseTest, TheRewardCountdownsStandStillUnderAnAdvertAndThenCatchUp
   EXPECT_EQ(diamond->text(), "03:59:48");
 }
 
+TEST_F(AdvertPauseTest, ACoinVideoStartsItsWaitAtItsClaimWhileTheDiamondsWaitMakesUpForTheVideo) {
+  using namespace std::chrono_literals;
+  auto main = save::KvsFile::open(folder / "main.kvs");
+  main->saveDateTime("reward_date_coin", now - 72h);
+  main->saveDateTime("reward_date_diamond", now - 30min);
+  main->sync();
+  start();
+  ASSERT_EQ(scene().coinRewardLabel->text(), "Get 50 Coin");
+  ASSERT_EQ(scene().diamondRewardLabel->text(), "03:29:59");
+  screen->GetRewardCoin();
+  run(19);
+  ASSERT_EQ(overlay->showing(), AdKind::RewardedVideo);
+  run(1);  // its five seconds are over: the reward is paid
+  EXPECT_EQ(manager().main_coin, 50);
+  EXPECT_EQ(scene().coinRewardLabel->text(), "01:59:59") << "a whole wait from the claim, after the video";
+  EXPECT_EQ(scene().diamondRewardLabel->text(), "03:29:54") << "21 frames since start-up, the video's among them";
+}
+
 // The suspended frames are what the waits make up for, not the device's clock: a replay of the
 // session, whose local time runs with its frames, shows the same.
 TEST_F(AdvertPauseTest, TheRewardWaitsDoNotCountTheTimeTheAppWasAway) {
   using namespace std::chrono_literals;
+  start();
   run(3);
   engine.appPause(true);
   now += 90min;
