@@ -9,11 +9,14 @@
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "app/autoplayer.h"
 #include "app/window_run.h"
 #include "core/game_manager.h"
+#include "platform/ads/ad_overlay.h"
+#include "platform/ads/ad_service.h"
 #include "platform/render/camera.h"
 #include "platform/render/image_file.h"
 #include "platform/render/mesh_renderer.h"
@@ -137,6 +140,9 @@ class BrowserGame {
       if (root->tag() == "ShooterBullet" && root->name().ends_with("(Clone)(Clone)")) ++bullets;
     nlohmann::json state = {{"frames", frames_},
                             {"workMs", workMs_},
+                            {"gameTime", run_->engine().time().time},
+                            {"advert", advertShowing()},
+                            {"videoReady", run_->engine().system<ads::AdService>()->network().isRewardedVideoReady()},
                             {"stage", run_->engine().activeSceneIndex()},
                             {"fingers", pointers_.fingers},
                             {"mouseButtons", pointers_.mouseButtons},
@@ -152,6 +158,13 @@ class BrowserGame {
   }
 
  private:
+  // The advert on the screen, "interstitial" or "rewarded video", or null.
+  nlohmann::json advertShowing() const {
+    const std::optional<ads::AdKind> kind = run_->engine().system<ads::AdOverlay>()->showing();
+    if (!kind) return nullptr;
+    return *kind == ads::AdKind::Interstitial ? "interstitial" : "rewarded video";
+  }
+
   static int watchEvents(void* self, SDL_Event* event) {
     auto& game = *static_cast<BrowserGame*>(self);
     if (event->type == SDL_FINGERDOWN) ++game.pointers_.fingers;

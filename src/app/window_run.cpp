@@ -127,8 +127,10 @@ int playInWindow(WindowRunOptions options, std::optional<std::int64_t> frameLimi
         WindowRun run(std::move(options));
         run.play(frameLimit);
         run.finish();
-        out << "played " << run.engine().time().frameCount << " frames (" << run.engine().time().unscaledTime
-            << " s), stage " << run.engine().activeSceneIndex() << "\n";
+        // The frames under an advert ran too, though the game's clocks missed them.
+        const Time& time = run.engine().time();
+        out << "played " << time.frameCount << " frames (" << time.unscaledTime + time.suspendedTime << " s), stage "
+            << run.engine().activeSceneIndex() << "\n";
         return dumpFile && !writeDump(run.engine(), *dumpFile, err) ? 1 : 0;
       },
       err);
@@ -151,7 +153,7 @@ int runInWindow(HeadlessRunOptions frames, render::WindowOptions window,
           seconds += step;
         }
         run.finish();
-        out << "ran " << frame - 1 << " frames (" << run.engine().time().unscaledTime << " s) in a window, stage "
+        out << "ran " << frame - 1 << " frames (" << seconds << " s) in a window, stage "
             << run.engine().activeSceneIndex() << "\n";
         if (screenshot) {
           if (picture.pixels.empty()) {

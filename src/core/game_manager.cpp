@@ -110,8 +110,10 @@ void GameManager::onInterstitialEvent(const std::string& eventName, const std::s
 void GameManager::onRewardedVideoEvent(const std::string& eventName, const std::string&) {
   if (eventName == ads::AdClient::loadFailedEvent || eventName == ads::AdClient::closedEvent) {
     ad->loadRewardedVideo(videoID);
-  } else if (eventName == ads::AdClient::rewardedEvent) {
-    // ad_page stays as it is: the next request sets it again.
+  } else if (eventName == ads::AdClient::rewardedEvent && singleton.get() == this) {
+    // Every manager a run creates keeps its handlers on the one client, a duplicate until its
+    // end too: only the shared manager pays, so each watched video pays once. ad_page stays as
+    // it is: the next request sets it again.
     const auto paid =
         std::find_if(rewards_.begin(), rewards_.end(), [this](const Reward& r) { return r.page == ad_page; });
     if (paid != rewards_.end()) paid->pay();

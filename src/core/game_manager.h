@@ -20,7 +20,8 @@ namespace topple {
 //
 // It also runs the adverts (docs/ads.md): at creation it sets up the shared advertising client,
 // then keeps one interstitial and one rewarded video loading, loading again after every failure
-// and every closed advert, and pays a watched rewarded video to the screen named in ad_page.
+// and every closed advert, and, while it is the singleton, pays a watched rewarded video to the
+// screen named in ad_page.
 //
 // The screens it calls lie above it (the pre-level screen, the level changer, later the shop):
 // they register what it calls on them at their start-up, so the game's core includes none of them.

@@ -182,6 +182,7 @@ void BeforeStartLevelScreenController::onStart() {
   time = contract::countdownSeconds;
   setUpReward(coinReward());
   setUpReward(diamondReward());
+  suspendedSeen_ = engine().time().suspendedTime;
 }
 
 void BeforeStartLevelScreenController::onFrame() {
@@ -350,7 +351,16 @@ void BeforeStartLevelScreenController::setUpReward(const TimedReward& reward) {
   if (ui::Text* label = rewardLabel(reward)) label->setText(ready ? reward.readyText : "");
 }
 
+void BeforeStartLevelScreenController::catchUpWithSuspendedTime() {
+  const double suspended = engine().time().suspendedTime;
+  const double missed = suspended - suspendedSeen_;
+  suspendedSeen_ = suspended;
+  for (const TimedReward* reward : {&coinReward(), &diamondReward()})
+    if (rewardWaiting(*reward)) this->*reward->secondsLeft -= missed;
+}
+
 void BeforeStartLevelScreenController::onLateFrame() {
+  catchUpWithSuspendedTime();
   if (rewardWaiting(coinReward())) startTask(GetRewardCoinCounter());
   if (rewardWaiting(diamondReward())) startTask(GetRewardDiamondCounter());
 }
@@ -385,8 +395,12 @@ void BeforeStartLevelScreenController::get_ad_coin() { payReward(coinReward()); 
 void BeforeStartLevelScreenController::get_ad_diamond() { payReward(diamondReward()); }
 
 void BeforeStartLevelScreenController::payReward(const TimedReward& reward) {
-  // The simulated network reports one reward per video, so a payout takes two videos (docs/ads.md).
-  if (++coin_diamond % 2 != 0) return;
+  // Counted, as stored scenes know the field, but every watched video pays: the client reports
+  // one reward per video, and only the shared game manager passes it on (docs/ads.md).
+  ++coin_diamond;
+  // A video that pays came after frames it suspended: the waits take them off now, before this
+  // one's wait starts afresh at its claim.
+  catchUpWithSuspendedTime();
   const std::int32_t before = SaveLoadCache::Load(SaveLoadCache::main, reward.balanceKey);
   this->*reward.balanceBefore = before;
   const std::int32_t paid = addedToTotal(before, reward.amount);

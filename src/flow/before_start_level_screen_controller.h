@@ -100,8 +100,10 @@ class BeforeStartLevelScreenController : public Component {
   // The saved balances just before the last reward of each was added.
   std::int32_t reward_coin_text = 0;
   std::int32_t reward_diamond_text = 0;
-  // Reward reports received, coin and diamond together: only every second one pays.
+  // Reward reports received, coin and diamond together.
   std::int32_t coin_diamond = 0;
+  // The engine's suspended time that the waits have taken off.
+  double suspendedSeen_ = 0.0;
 
  public:
   // Starts the current level at once.
@@ -122,7 +124,7 @@ class BeforeStartLevelScreenController : public Component {
   // Ask for the reward's video while the reward is ready.
   void GetRewardCoin();
   void GetRewardDiamond();
-  // A reward's video was watched: every second report adds the currency and starts the wait.
+  // A reward's video was watched: adds the currency and starts the wait again.
   void get_ad_coin();
   void get_ad_diamond();
   // One countdown step of a reward that is not ready, then a wait for the next frame.
@@ -179,6 +181,9 @@ class BeforeStartLevelScreenController : public Component {
   static const TimedReward& coinReward();
   static const TimedReward& diamondReward();
   void setUpReward(const TimedReward& reward);
+  // Frames under an advert run no countdown step, yet the waits are local time, which went on:
+  // each waiting reward takes off the time play was suspended since the last frame.
+  void catchUpWithSuspendedTime();
   Task countDownReward(const TimedReward& reward);
   void askForRewardVideo(const TimedReward& reward);
   void payReward(const TimedReward& reward);

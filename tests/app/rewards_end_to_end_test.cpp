@@ -29,6 +29,7 @@ using testing_support::TempFolder;
 // The reward buttons sit at (185, 1210) and (535, 1210) on the pre-level screen; a click lands on
 // the release, the frame after the press.
 constexpr const char* coinButton = "185:1210";
+constexpr const char* diamondButton = "535:1210";
 constexpr const char* coinLabel = "Canvas/BeforeStart/PreLevel/RewardCoin/Label";
 constexpr const char* diamondLabel = "Canvas/BeforeStart/PreLevel/RewardDiamond/Label";
 
@@ -71,21 +72,24 @@ class RewardsEndToEndTest : public ::testing::Test {
   TempFolder scratch;
 };
 
-TEST_F(RewardsEndToEndTest, TwoVideosThroughTheCoinButtonPayFiftyCoinsOnceAndStartTheWaitAgain) {
+TEST_F(RewardsEndToEndTest, OneVideoThroughTheCoinButtonPaysFiftyCoinsAndStartsTheWaitAgain) {
   claimedBefore(61min, 241min);
   const auto ready = run(3, "");
   EXPECT_EQ(text(ready, coinLabel), "Get 50 Coin");
   EXPECT_EQ(text(ready, diamondLabel), "Get 2 Diamond");
 
-  const std::string twoVideos = std::string("--tap 5:") + coinButton + " --tap 15:" + coinButton;
-  const auto paid = run(30, twoVideos);
+  // The second tap finds the coin reward waiting; the diamond video after it pays its own.
+  const std::string videos =
+      std::string("--tap 5:") + coinButton + " --tap 15:" + coinButton + " --tap 25:" + diamondButton;
+  const auto paid = run(40, videos);
   EXPECT_THAT(text(paid, coinLabel), MatchesRegex("01:59:5[0-9]"));
-  EXPECT_EQ(text(paid, diamondLabel), "Get 2 Diamond");
+  EXPECT_THAT(text(paid, diamondLabel), MatchesRegex("03:59:5[0-9]"));
   EXPECT_EQ(text(paid, "Canvas/HUD/CoinCounter"), "50");
   EXPECT_EQ(text(paid, "Canvas/BeforeStart/PreLevel/CoinTotal"), "50");
+  EXPECT_EQ(text(paid, "Canvas/BeforeStart/PreLevel/DiamondTotal"), "2");
   const auto saves = runTopple("save dump " + (data / "main.kvs").string(), scratch);
   EXPECT_THAT(saves.out, HasSubstr("coin\tint\t50\n"));
-  EXPECT_THAT(saves.out, HasSubstr("diamond\tint\t0\n"));
+  EXPECT_THAT(saves.out, HasSubstr("diamond\tint\t2\n"));
 
   // A headless run's local time advances with its frames, so the claim was saved up to half a
   // second of play after the paying run's launch; reopening plays longer than that.

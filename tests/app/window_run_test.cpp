@@ -157,6 +157,25 @@ TEST_F(WindowRunTest, AVideoOnTheScreenGrantsAimModeAndADragTurnsTheAim) {
   EXPECT_NEAR(turned, 15.0f, 0.05f) << "150 pixels at 0.1 degrees a pixel";
 }
 
+TEST_F(WindowRunTest, AnAdvertOnTheScreenPausesTheGameUnderItAsAMinimisedWindowWould) {
+  setenv("TOPPLE_AD_LOAD_DELAY", "0", 1);
+  setenv("TOPPLE_AD_FAILURE_RATE", "0", 1);
+  setenv("TOPPLE_AD_SCREEN_SHOW_SECONDS", "1", 1);
+  const auto main = data / "main.kvs";
+  open();
+  frames(3);
+  ASSERT_FALSE(std::filesystem::exists(main));
+  click(aimButton);
+  ASSERT_EQ(run->engine().system<ads::AdOverlay>()->showing(), ads::AdKind::RewardedVideo);
+  EXPECT_TRUE(std::filesystem::exists(main)) << "the advert paused the app, which synced the saves";
+  const double gameClock = run->engine().time().time;
+  frames(30);
+  EXPECT_EQ(run->engine().time().time, gameClock) << "half a second of the video";
+  frames(40);
+  EXPECT_EQ(run->engine().system<ads::AdOverlay>()->showing(), std::nullopt);
+  EXPECT_GT(run->engine().time().time, gameClock) << "the game goes on once the video is over";
+}
+
 TEST_F(WindowRunTest, MinimisingTheWindowAndClosingItSyncTheSaves) {
   const auto main = data / "main.kvs";
   open();

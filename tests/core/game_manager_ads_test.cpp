@@ -1,13 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "core/game_manager.h"
+#include "core/save_load_cache.h"
 #include "flow/before_start_level_screen_controller.h"
 #include "platform/ads/ad_service.h"
 #include "platform/engine/component_registry.h"
+#include "platform/save/date_time.h"
+#include "platform/save/kvs_file.h"
 #include "support/game_scene.h"
 
 namespace topple {
@@ -233,6 +237,62 @@ TEST_F(GameManagerAdsTest, HandlersOfManagersThatAreGoneDoNothing) {
   engine->runFrame(1.0f);
   EXPECT_EQ(network().state(AdKind::Interstitial), State::Empty) << "no handler asked for another load";
   EXPECT_EQ(network().state(AdKind::RewardedVideo), State::Empty);
+}
+
+// Claims of the timed rewards long ago, 7 coins and 3 diamonds: both rewards ready at start-up.
+void bothRewardsReady(const TempFolder& folder) {
+  auto main = save::KvsFile::open(folder / "main.kvs");
+  const save::DateTime longAgo = save::localNow() - std::chrono::hours(24 * 3);
+  main->saveDateTime("reward_date_coin", longAgo);
+  main->saveDateTime("reward_date_diamond", longAgo);
+  main->saveInt("coin", 7);
+  main->saveInt("diamond", 3);
+  main->saveInt("current_stage", 1);
+  main->sync();
+}
+
+TEST_F(GameManagerAdsTest, AWatchedVideoPaysOnceInEveryStageHoweverManyManagersCameBefore) {
+  // Stage 0's manager loads the saved stage 1 at once; a later load opens stage 2. Every one of
+  // the three managers added its handlers to the one client, which keeps them all.
+  bothRewardsReady(folder);
+  open({}, 3);
+  engine->runFrame(1.0f / 60);
+  ASSERT_EQ(engine->activeSceneIndex(), 1);
+  engine->runFrame(1.0f / 60);
+  content->scene().screen->GetRewardCoin();
+  engine->runFrame(1.0f / 60);
+  EXPECT_EQ(SaveLoadCache::Load(SaveLoadCache::main, "coin"), 57) << "one coin video in stage 1";
+  EXPECT_EQ(manager().main_coin, 57);
+
+  // The next stage, as the level changer opens it after a stage's last level.
+  SaveLoadCache::Save(SaveLoadCache::main, "current_stage", 2);
+  engine->loadScene(2);
+  engine->runFrame(1.0f / 60);
+  ASSERT_EQ(engine->activeSceneIndex(), 2);
+  engine->runFrame(1.0f / 60);
+  content->scene().screen->GetRewardDiamond();
+  engine->runFrame(1.0f / 60);
+  EXPECT_EQ(SaveLoadCache::Load(SaveLoadCache::main, "diamond"), 5) << "one diamond video in stage 2";
+  EXPECT_EQ(SaveLoadCache::Load(SaveLoadCache::main, "coin"), 57);
+  EXPECT_EQ(manager().main_diamond, 5);
+}
+
+TEST_F(GameManagerAdsTest, ADuplicateManagerPaysNothingWhileItWaitsForItsEnd) {
+  GameManager& gm = open({});
+  engine->runFrame(1.0f / 60);
+  // "skin": the shop, whose page word it is, is not in these scenes.
+  int paid = 0;
+  gm.addReward("skin", [&paid] { ++paid; });
+  gm.requestRewardedVideo("skin");
+  ASSERT_EQ(network().state(AdKind::RewardedVideo), State::Showing);
+  // A second manager destroys itself, which takes effect at the end of the next frame, when the
+  // video's reward has come. Even a reward some screen gave it does not pay.
+  auto* duplicate = engine->createObject("Duplicate")->addComponent<GameManager>();
+  ASSERT_EQ(GameManager::singleton.get(), &gm);
+  duplicate->addReward("skin", [&paid] { paid += 100; });
+  duplicate->ad_page = "skin";
+  engine->runFrame(1.0f / 60);
+  EXPECT_EQ(paid, 1);
 }
 
 TEST_F(GameManagerAdsTest, TheManagerOfALoadedSceneKeepsTheAdvertsLoading) {

@@ -139,7 +139,7 @@ void PrintTo(const ReportsCase& c, std::ostream* os) {
 class RewardReportsTest : public TimedRewardsTest, public ::testing::WithParamInterface<ReportsCase> {};
 
 // Both rewards ready, 7 coins and 3 diamonds saved.
-TEST_P(RewardReportsTest, OnlyEverySecondReportPaysWhicheverRewardItBelongsTo) {
+TEST_P(RewardReportsTest, EveryReportPaysTheRewardItBelongsTo) {
   const ReportsCase& c = GetParam();
   claimedBefore(longAgo, longAgo);
   start();
@@ -148,22 +148,20 @@ TEST_P(RewardReportsTest, OnlyEverySecondReportPaysWhicheverRewardItBelongsTo) {
   EXPECT_EQ(SaveLoadCache::Load(SaveLoadCache::main, "diamond"), c.diamond);
   EXPECT_EQ(manager().main_coin, c.coin);
   EXPECT_EQ(manager().main_diamond, c.diamond);
-  EXPECT_EQ(coinLabel->text(), c.coin == 7 ? "Get 50 Coin" : "") << "an unpaid report leaves it ready";
+  EXPECT_EQ(coinLabel->text(), c.coin == 7 ? "Get 50 Coin" : "") << "a paid reward waits again";
   EXPECT_EQ(diamondLabel->text(), c.diamond == 3 ? "Get 2 Diamond" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, RewardReportsTest,
-                         ::testing::Values(ReportsCase{{"coin"}, 7, 3}, ReportsCase{{"coin", "coin"}, 57, 3},
-                                           ReportsCase{{"coin", "diamond"}, 7, 5},
-                                           ReportsCase{{"diamond", "coin"}, 57, 3},
-                                           ReportsCase{{"coin", "coin", "diamond", "diamond"}, 57, 5},
-                                           ReportsCase{{"coin", "coin", "coin", "coin"}, 107, 3}));
+                         ::testing::Values(ReportsCase{{}, 7, 3}, ReportsCase{{"coin"}, 57, 3},
+                                           ReportsCase{{"diamond"}, 7, 5}, ReportsCase{{"coin", "diamond"}, 57, 5},
+                                           ReportsCase{{"diamond", "coin"}, 57, 5},
+                                           ReportsCase{{"coin", "coin"}, 107, 3}));
 
 TEST_F(TimedRewardsTest, APaidCoinRewardShowsOnBothLabelsRestartsItsWaitAndSurvivesTheNextSave) {
   claimedBefore(longAgo, longAgo);
   start();
   now += 5min;
-  report("coin");
   report("coin");
   EXPECT_EQ(text(manager().coin_text), "57");
   EXPECT_EQ(text(manager().root_coin_text), "57");

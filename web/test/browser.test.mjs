@@ -11,6 +11,7 @@ const phone = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, h
 // Screen points of the first level's pre-level screen and course on the 720x1280 layout.
 const goButton = { x: 360, y: 790 };
 const middleBox = { x: 360, y: 316 };
+const aimButton = { x: 360, y: 970 };
 
 let server, browser, origin;
 
@@ -155,6 +156,30 @@ describe('the web build in a phone browser', () => {
       Module.canvas.dispatchEvent(menu);
       return [getComputedStyle(Module.canvas).touchAction, menu.defaultPrevented];
     }), ['none', true]);
+    await context.close();
+  });
+
+  test('a rewarded video on the screen pauses the game under it, which stores the saves', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context);
+    const stored = await page.evaluate(() => Module.savesStored ?? 0);
+    // The shipped settings load a video in two seconds; the aim button shows it.
+    await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._topple_probe())).videoReady,
+      { timeout: 60000, polling: 100 });
+    await tapAt(page, aimButton);
+    await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._topple_probe())).advert === 'rewarded video',
+      { timeout: 20000, polling: 50 });
+    const up = await probe(page);
+    await waitForFrames(page, 10);
+    const later = await probe(page);
+    assert.equal(later.advert, 'rewarded video');
+    assert.equal(later.gameTime, up.gameTime, 'the game\'s clock stands still under the video');
+    await page.waitForFunction((before) => Module.savesStored > before && !Module.storing, { timeout: 20000 }, stored);
+    // Its five seconds over, the game goes on.
+    await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._topple_probe())).advert === null,
+      { timeout: 60000, polling: 100 });
+    await waitForFrames(page, 3);
+    assert.ok((await probe(page)).gameTime > up.gameTime, 'the game\'s clock runs again');
     await context.close();
   });
 

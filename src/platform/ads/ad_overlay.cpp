@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/engine/engine.h"
 #include "platform/ui/ui_painter.h"
 
 namespace topple::ads {
@@ -73,6 +74,8 @@ input::FrameInput AdOverlay::filter(input::FrameInput reported) {
   std::erase_if(reported.fingers, [this](const input::FingerInput& f) { return isHidden(f.fingerId); });
   return reported;
 }
+
+void AdOverlay::readInput(Engine& engine) { engine.suspendPlay(showing().has_value()); }
 
 void AdOverlay::followCloseButton(const input::FrameInput& reported, AdKind kind) {
   if (press_) {

@@ -18,8 +18,13 @@ class UiPainter;
 namespace topple::ads {
 
 // The screen the simulated network's adverts take while they show (the network must show on a
-// screen: SimulatedAdNetwork::showOnScreen). The app adds it and sets it as the Input system's
-// capture; the window paints it over everything.
+// screen: SimulatedAdNetwork::showOnScreen). The app adds it after the AdService and sets it as
+// the Input system's capture; the window paints it over everything.
+//
+// As a phone's full-screen advert pauses the app under it, an advert on this screen suspends
+// play (Engine::suspendPlay, which tells the app's pause moment) from the frame it comes up in to
+// the frame it leaves in: its turn in the input phase follows the clicks that show adverts and
+// the service's delivery of their closes.
 //
 // While an advert shows, neither the game nor the interface sees a touch: the touches down when it
 // comes up are canceled, and fingers that were down while it showed stay hidden until they lift,
@@ -39,6 +44,7 @@ class AdOverlay final : public EngineSystem, public input::InputCapture {
   bool closeOffered() const;
 
   input::FrameInput filter(input::FrameInput reported) override;
+  void readInput(Engine& engine) override;
   // Over everything, while an advert shows: "Advert", its kind, the countdown, the close button.
   void paint(ui::UiPainter& painter) const;
 

@@ -8,7 +8,8 @@ AdService::AdService(AdSettings settings)
     : settings_(std::move(settings)), network_(std::make_shared<SimulatedAdNetwork>(settings_.simulation)) {}
 
 void AdService::readInput(Engine& engine) {
-  network_->advance(engine.time().unscaledDeltaTime);
+  // Real time: an advert runs on while the game under it stands still (AdOverlay).
+  network_->advance(engine.time().realDeltaTime);
   network_->deliverEvents();
 }
 

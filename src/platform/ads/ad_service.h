@@ -14,7 +14,7 @@ namespace topple::ads {
 // adds it; components find it with engine().system<ads::AdService>().
 //
 // Its turn is the input phase, after the systems added before it: it moves the simulated network
-// on by the frame's unscaled time (adverts run in real time, also while play is frozen), then
+// on by the frame's real time (adverts run on while play is frozen or suspended), then
 // delivers every queued event to the handlers in order. Handlers therefore run before this
 // frame's start-ups and per-frame work, and what they request is answered on a later frame.
 class AdService final : public EngineSystem {

@@ -333,14 +333,14 @@ void Engine::forEachWithHook(Hook hook, const std::function<void(Component&)>& f
 
 // ---------------------------------------------------------------- frame
 
-void Engine::runFrame(float unscaledDeltaTime) {
-  time_.unscaledDeltaTime = unscaledDeltaTime;
-  time_.deltaTime = std::min(unscaledDeltaTime, Time::maximumDeltaTime) * time_.timeScale;
-  time_.time += time_.deltaTime;
-  time_.unscaledTime += unscaledDeltaTime;
-  ++time_.frameCount;
-
+void Engine::runFrame(float frameSeconds) {
+  const Time before = time_;
+  advanceClocks(frameSeconds);
   for (auto& s : systems_) s->readInput(*this);
+  if (playSuspended_) {
+    runSuspendedFrame(before);
+    return;
+  }
   runStartUps();
   runPhysicsSteps();
   dispatch(FrameList::Frame, &Component::onFrame);
@@ -348,6 +348,31 @@ void Engine::runFrame(float unscaledDeltaTime) {
   dispatch(FrameList::Late, &Component::onLateFrame);
   for (auto& s : systems_) s->animate(*this);
   for (auto& s : systems_) s->updateVisibility(*this);
+  for (auto& s : systems_) s->draw(*this);
+  endFrame();
+}
+
+void Engine::advanceClocks(float frameSeconds) {
+  time_.realDeltaTime = frameSeconds;
+  time_.unscaledDeltaTime = frameSeconds;
+  time_.deltaTime = std::min(frameSeconds, Time::maximumDeltaTime) * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += frameSeconds;
+  ++time_.frameCount;
+}
+
+void Engine::holdClocks(const Time& before) {
+  time_.time = before.time;
+  time_.unscaledTime = before.unscaledTime;
+  time_.deltaTime = 0.0f;
+  time_.unscaledDeltaTime = 0.0f;
+  time_.suspendedTime += time_.realDeltaTime;
+}
+
+void Engine::runSuspendedFrame(const Time& before) {
+  // The input phase saw the frame's time (the clocks advance before it, as in every frame);
+  // what comes after sees none, so nothing of the game moves on under the cover.
+  holdClocks(before);
   for (auto& s : systems_) s->draw(*this);
   endFrame();
 }
@@ -546,6 +571,20 @@ SceneObject* Engine::loadResource(std::string_view path) {
 }
 
 void Engine::appPause(bool paused) {
+  appPaused_ = paused;
+  tellPauseIfChanged();
+}
+
+void Engine::suspendPlay(bool suspended) {
+  playSuspended_ = suspended;
+  tellPauseIfChanged();
+}
+
+void Engine::tellPauseIfChanged() {
+  // An advert over a paused app (or the app sent away under an advert) is one pause.
+  const bool paused = appPaused_ || playSuspended_;
+  if (paused == pauseTold_) return;
+  pauseTold_ = paused;
   forEachWithHook(Hook::AppPause, [paused](Component& c) { c.onAppPause(paused); });
 }
 

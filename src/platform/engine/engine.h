@@ -31,6 +31,9 @@ struct EngineSettings {
 // start-up of new components, the fixed physics steps, per-frame work and resumable tasks, work
 // after all per-frame work, animation, visibility, drawing, and the end of the frame (queued
 // destructions, then a requested scene load). Everything runs on the calling thread.
+//
+// While play is suspended (something covers the game, as an advert does) a frame runs only its
+// input phase, drawing and its end: the game stands still, its clocks included.
 class Engine {
  public:
   explicit Engine(EngineSettings settings = {});
@@ -76,7 +79,9 @@ class Engine {
   const Time& time() const { return time_; }
   // Tasks started and not yet finished or dropped.
   std::size_t taskCount() const { return tasks_.size(); }
-  void runFrame(float unscaledDeltaTime);
+  // One frame of `frameSeconds` of real time (game time: that times the time scale, a third of a
+  // second at most).
+  void runFrame(float frameSeconds);
   // True during a physics step: its components' work and the systems' step turns.
   bool inPhysicsStep() const { return inPhysicsStep_; }
   // How far game time has run past the last physics step, as a fraction of the step length
@@ -96,9 +101,17 @@ class Engine {
   SceneObject* loadResource(std::string_view path);
 
   // --- app moments ---
+  // The app sent to the background (true) or back (false).
   void appPause(bool paused);
   void appFocus(bool focused);
   void quit();
+
+  // --- play suspended ---
+  // From the next phase on, frames run suspended (true) or whole again (false). Read after the
+  // input phase: a system may suspend or resume the frame it is in. Suspended play also pauses
+  // the app, as a full-screen view over it does on a phone: the pause moment is told when either
+  // appPause or a suspension begins a pause, and its end once neither holds.
+  void suspendPlay(bool suspended);
 
   // --- services ---
   Random& random() { return random_; }
@@ -151,6 +164,10 @@ class Engine {
   void disableComponent(Component& c);
   void addToFrameLists(Component& c);
   void removeFromFrameLists(Component& c);
+  void advanceClocks(float frameSeconds);
+  // Takes back a suspended frame's time, which its input phase saw, from the game's clocks.
+  void holdClocks(const Time& before);
+  void runSuspendedFrame(const Time& before);
   void runStartUps();
   void runPhysicsSteps();
   void dispatch(FrameList list, void (Component::*hook)());
@@ -167,6 +184,9 @@ class Engine {
   void resumeTasks();
   bool taskIsDue(RunningTask& t) const;
 
+  // App moments
+  void tellPauseIfChanged();
+
   // End of frame
   void endFrame();
   void queueDestroy(SceneObject& object);
@@ -181,6 +201,9 @@ class Engine {
   Random random_;
   double physicsAccumulator_ = 0.0;
   bool inPhysicsStep_ = false;
+  bool playSuspended_ = false;
+  bool appPaused_ = false;
+  bool pauseTold_ = false;  // the pause moment the components heard last
 
   std::vector<std::unique_ptr<SceneObject>> owned_;
   std::vector<SceneObject*> roots_;

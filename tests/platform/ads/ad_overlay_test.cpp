@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ads/ad_service.h"
+#include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/input_test_fixture.h"
@@ -53,10 +54,11 @@ class AdOverlayTest : public ::testing::Test {
     });
     SceneObject* canvas = engine.createObject("Canvas");
     canvas->addComponent<ui::Canvas>();
-    SceneObject* button = engine.createObject("Everywhere", canvas);
+    SceneObject* button = engine.createObject("LowerHalf", canvas);
     button->setLocalPosition({0.0f, -320.0f, 0.0f});
     button->addComponent<ui::RectTransform>()->setSize({720, 640});
-    button->addComponent<ui::Button>()->addListener([this] { ++clicks; });
+    interfaceButton = button->addComponent<ui::Button>();
+    interfaceButton->addListener([this] { ++clicks; });
   }
 
   SimulatedAdNetwork& network() { return service->network(); }
@@ -80,7 +82,20 @@ class AdOverlayTest : public ::testing::Test {
   AdOverlay* overlay = nullptr;
   std::vector<std::string> heard;
   int clicks = 0;
+  ui::Button* interfaceButton = nullptr;
 };
+
+// The game under the advert: the frames whose per-frame work ran, and the app's pause moments.
+class PlayWatcher : public Component {
+ public:
+  std::vector<std::int64_t> playedFrames;
+  std::vector<std::string> pauses;
+  void onFrame() override { playedFrames.push_back(engine().time().frameCount); }
+  void onAppPause(bool paused) override {
+    pauses.push_back(std::to_string(engine().time().frameCount) + (paused ? " paused" : " resumed"));
+  }
+};
+const auto registration = ComponentRegistration<PlayWatcher>("AdOverlayTestPlayWatcher");
 
 TEST_F(AdOverlayTest, AnInterstitialTakesEveryTouchAndClosesOnATapOnceItsTimeIsOver) {
   network().loadInterstitial("i");
@@ -134,6 +149,24 @@ TEST_F(AdOverlayTest, ARewardedVideoClosedEarlyReportsOnlyClosedAndOneWatchedToT
   run(5);
   EXPECT_THAT(heard, ElementsAre("9 video:AdRewarded", "9 video:AdClosed"));
   EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(AdOverlayTest, PlayStandsStillFromTheFrameAnAdvertComesUpInToTheFrameItLeavesIn) {
+  auto* game = engine.createObject("Game")->addComponent<PlayWatcher>();
+  interfaceButton->addListener([this] { network().showInterstitial(); });
+  network().loadInterstitial("i");
+  down(2, 2, 0, onClose);  // no advert yet: clicks the interface on its release in frame 3, which shows one
+  down(8, 8, 1, onClose);  // its two seconds are over in frame 7: closed in frame 9
+  run(2);
+  const double clockBefore = engine.time().time;
+  run(6);
+  EXPECT_EQ(overlay->showing(), AdKind::Interstitial);
+  EXPECT_EQ(engine.time().time, clockBefore) << "the game's clock stood still";
+  run(2);
+  EXPECT_THAT(heard, ElementsAre("9 interstitial:AdClosed"));
+  EXPECT_THAT(game->playedFrames, ElementsAre(1, 2, 9, 10)) << "the advert's time ran on real time meanwhile";
+  EXPECT_THAT(game->pauses, ElementsAre("3 paused", "9 resumed"));
+  EXPECT_NEAR(engine.time().time, clockBefore + 2.0 * Time::maximumDeltaTime, 1e-6) << "two frames of play";
 }
 
 TEST_F(AdOverlayTest, WithoutAnAdvertTouchesPassUntouched) {
