@@ -119,9 +119,14 @@ TEST_F(AutoplayTest, StopsOnceTheLevelsAskedForAreFinished) {
   auto game = play(wholeGameFrames, "--until-levels 2");
   EXPECT_EQ(game->levels.size(), 2u);
   EXPECT_EQ(saved(*game, "current_level"), 2) << "the quit after the second level saved it";
-  const auto refused = runTopple("run --headless --until-levels 2", scratch);
-  EXPECT_NE(refused.exitCode, 0);
-  EXPECT_THAT(refused.err, ::testing::HasSubstr("--until-levels is how the autoplayer plays"));
+}
+
+TEST_F(AutoplayTest, ItsWaysOfPlayingNeedTheAutoplayer) {
+  for (const std::string option : {"--until-levels 2", "--no-videos", "--no-fire"}) {
+    const auto refused = runTopple("run --headless " + option, scratch);
+    EXPECT_NE(refused.exitCode, 0) << option;
+    EXPECT_THAT(refused.err, ::testing::HasSubstr(option.substr(0, option.find(' ')) + " is how the autoplayer plays"));
+  }
 }
 
 TEST_F(AutoplayTest, AStageLoadedAtStartUpIsNoFinishedLevel) {
