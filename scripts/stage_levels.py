@@ -23,7 +23,7 @@ FLOOR_MARGIN = 2.5
 BOX_CENTRE = 0.5   # a box resting on the floor
 
 # Rigidbody constraint bits, as the physics layer numbers them (checked against it by a test).
-FREEZE_POSITION_Y = 1 << 1
+FREEZE_POSITION_X, FREEZE_POSITION_Y = 1 << 0, 1 << 1
 FREEZE_ROTATION_X, FREEZE_ROTATION_Y, FREEZE_ROTATION_Z = 1 << 3, 1 << 4, 1 << 5
 FREEZE_ROTATION = FREEZE_ROTATION_X | FREEZE_ROTATION_Y | FREEZE_ROTATION_Z
 
