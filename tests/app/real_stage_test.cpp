@@ -64,10 +64,13 @@ class RealStageTest : public ::testing::Test {
   app::GameSession session;
 };
 
-// Left alone, level 0's boxes run into the shooter and the level finishes without a shot; the
-// line then stood 5 behind the muzzle far down the course.
+// Level 0 cleared (its boxes dropped into the catch zone, as shots knock them off) finishes as
+// the shooter runs on; the line then stood 5 behind the muzzle far down the course.
 TEST_F(RealStageTest, TheNextLevelStartsWithTheControlLineBehindTheMuzzleAndEveryBoxInPlace) {
   screen().ButtonGo();
+  session.runFrames(1);
+  for (SceneObject* box : engine().findWithTag("activelevel")->child(0)->children())
+    box->setPosition({box->position().x, -8.0f, box->position().z});
   ASSERT_TRUE(runUntil([] { return SaveLoadCache::Load(SaveLoadCache::main, "current_level") == 1; }, 60 * 60));
   const int boxes = boxesLeft();
   tapToStart().startgame();
