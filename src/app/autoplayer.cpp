@@ -38,8 +38,8 @@ std::optional<glm::vec2> centreOf(SceneObject* element) {
 
 }  // namespace
 
-Autoplayer::Autoplayer(std::uint64_t seed, std::ostream& report, Videos videos)
-    : random_(seed), report_(report), videos_(videos) {}
+Autoplayer::Autoplayer(std::uint64_t seed, std::ostream& report, Videos videos, Shots shots)
+    : random_(seed), report_(report), videos_(videos), shots_(shots) {}
 
 input::FrameInput Autoplayer::next(std::int64_t frame) {
   input::FrameInput input;
@@ -83,7 +83,7 @@ std::optional<glm::vec2> Autoplayer::decide(std::int64_t frame) {
     openScene_ = engine_->activeSceneIndex();
   }
   coinsSeen_ = shownCoins();
-  if (visible(restart())) return afterCrash();
+  if (visible(restart())) return afterCrash(frame);
   if (SceneObject* shownGo = visible(go())) return onPreLevel(frame, *shownGo);
   if (visible(tapToStartScreen())) return onTapToStart(frame);
   inCrash_ = false;
@@ -110,11 +110,15 @@ std::optional<glm::vec2> Autoplayer::onTapToStart(std::int64_t frame) {
   return startSpot;
 }
 
-std::optional<glm::vec2> Autoplayer::afterCrash() {
+std::optional<glm::vec2> Autoplayer::afterCrash(std::int64_t frame) {
   if (!inCrash_) {
     inCrash_ = true;
     triedKeepGoing_ = false;
-    if (run_) ++run_->crashes;
+    if (run_) {
+      ++run_->crashes;
+      report_ << "crash stage=" << run_->stage << " level=" << run_->level << " seconds=" << secondsSinceStart(frame)
+              << "\n";
+    }
   }
   if (pressedRestart_) return std::nullopt;  // waiting for the screen to change
   // Sometimes watch the video to go on; when none is ready the button only asks for one, and
@@ -131,6 +135,7 @@ std::optional<glm::vec2> Autoplayer::afterCrash() {
 
 std::optional<glm::vec2> Autoplayer::inPlay(std::int64_t frame) {
   if (run_) run_->played = true;
+  if (shots_ == Shots::Never) return std::nullopt;
   // It watches every frame, to see how the boxes move, and shoots every so often.
   const auto shot = aim_.nextShot(*engine_, frame);
   if (!run_ || !shot || frame - lastShotFrame_ < framesBetweenShots) return std::nullopt;
@@ -141,9 +146,12 @@ std::optional<glm::vec2> Autoplayer::inPlay(std::int64_t frame) {
   return glm::clamp(*shot + off, glm::vec2(0.0f), glm::vec2(ui::virtualScreenWidth, ui::virtualScreenHeight) - 1.0f);
 }
 
+double Autoplayer::secondsSinceStart(std::int64_t frame) const {
+  return static_cast<double>(frame - run_->startFrame) / 60.0;
+}
+
 void Autoplayer::finishLevel(std::int64_t frame) {
-  const double seconds = static_cast<double>(frame - run_->startFrame) / 60.0;
-  report_ << "level stage=" << run_->stage << " level=" << run_->level << " seconds=" << seconds
+  report_ << "level stage=" << run_->stage << " level=" << run_->level << " seconds=" << secondsSinceStart(frame)
           << " shots=" << run_->shots << " coins=" << coinsSeen_ << " crashes=" << run_->crashes << "\n";
   ++finishedLevels_;
   run_.reset();

@@ -23,12 +23,14 @@ namespace topple::app {
 // after a crash presses restart or (seeded, sometimes, unless it watches no videos)
 // keep going. It looks only at what the screen shows (which screens and buttons are up, the
 // labels, found through the game manager's and the pre-level screen's references) and at the
-// boxes' positions. It prints one line per finished level.
+// boxes' positions. It prints one line per finished level and one per crash. Without shots it
+// plays as a player who never fires would: every screen the same, nothing knocked off.
 class Autoplayer final : public input::InputSource {
  public:
   enum class Videos { Sometimes, Never };
+  enum class Shots { Aimed, Never };
 
-  Autoplayer(std::uint64_t seed, std::ostream& report, Videos videos = Videos::Sometimes);
+  Autoplayer(std::uint64_t seed, std::ostream& report, Videos videos = Videos::Sometimes, Shots shots = Shots::Aimed);
 
   // The engine whose screen it watches; set before the first frame.
   void watch(Engine& engine) { engine_ = &engine; }
@@ -55,9 +57,10 @@ class Autoplayer final : public input::InputSource {
   std::optional<glm::vec2> onPreLevel(std::int64_t frame, SceneObject& go);
   std::optional<glm::vec2> onTapToStart(std::int64_t frame);
   void beginRun(std::int64_t frame);
-  std::optional<glm::vec2> afterCrash();
+  std::optional<glm::vec2> afterCrash(std::int64_t frame);
   std::optional<glm::vec2> inPlay(std::int64_t frame);
   void finishLevel(std::int64_t frame);
+  double secondsSinceStart(std::int64_t frame) const;
   // The object when it is shown (active in the hierarchy), else nullptr.
   static SceneObject* visible(SceneObject* object);
   SceneObject* tapToStartScreen() const;
@@ -69,6 +72,7 @@ class Autoplayer final : public input::InputSource {
   Random random_;
   std::ostream& report_;
   Videos videos_;
+  Shots shots_;
   std::optional<LevelRun> run_;     // the level being played, from its start tap
   bool crashedSinceStart_ = false;  // the tap-to-start screen came back after a restart
   bool inCrash_ = false;            // the crash controls are up

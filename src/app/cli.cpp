@@ -40,6 +40,7 @@ struct Arguments {
   std::string inputFile;
   bool autoplay = false;
   bool noVideos = false;
+  bool noFire = false;
   int untilLevels = 0;
   std::vector<std::string> taps, holds;
   std::string windowSize;
@@ -212,14 +213,18 @@ int run(const Arguments& a) {
       return badArguments;
     }
     auto autoplayer = std::make_unique<Autoplayer>(
-        a.seed, std::cout, a.noVideos ? Autoplayer::Videos::Never : Autoplayer::Videos::Sometimes);
+        a.seed, std::cout, a.noVideos ? Autoplayer::Videos::Never : Autoplayer::Videos::Sometimes,
+        a.noFire ? Autoplayer::Shots::Never : Autoplayer::Shots::Aimed);
     options.autoplayer = autoplayer.get();
     options.untilLevels = a.untilLevels;
     options.session.input = std::move(autoplayer);
     return runFrames(std::move(options), a);
   }
-  if (a.noVideos || a.untilLevels > 0) {
-    std::cerr << "topple run: " << (a.noVideos ? "--no-videos" : "--until-levels")
+  if (a.noVideos || a.noFire || a.untilLevels > 0) {
+    std::cerr << "topple run: "
+              << (a.noVideos ? "--no-videos"
+                  : a.noFire ? "--no-fire"
+                             : "--until-levels")
               << " is how the autoplayer plays; it needs --autoplay\n";
     return badArguments;
   }
@@ -277,6 +282,7 @@ int runCommandLine(int argc, char** argv) {
   runCommand->add_option("--window", a.windowSize, "window size, e.g. 540x960 (default: 720x1280)")
       ->check(windowSizeCheck);
   runCommand->add_flag("--no-videos", a.noVideos, "with --autoplay: never ask for a video, restart after every crash");
+  runCommand->add_flag("--no-fire", a.noFire, "with --autoplay: never shoot, as a player who only watches");
   runCommand
       ->add_option("--until-levels", a.untilLevels,
                    "with --autoplay, headless: stop once this many levels are finished (or the frames are run)")

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "app/riding_route_check.h"
 #include "core/scene_contract.h"
 #include "course/jumpin_boxes.h"
 #include "course/movin_boxes_circle.h"
@@ -148,6 +149,7 @@ class ObstacleCheck {
 void checkObstacles(const std::vector<SceneObject*>& roots, const Fault& fault) {
   ObstacleCheck check(fault);
   for (const SceneObject* root : roots) check.visit(*root);
+  checkRidingRoutes(roots, fault);
 }
 
 }  // namespace topple::app

@@ -119,9 +119,14 @@ TEST_F(AutoplayTest, StopsOnceTheLevelsAskedForAreFinished) {
   auto game = play(wholeGameFrames, "--until-levels 2");
   EXPECT_EQ(game->levels.size(), 2u);
   EXPECT_EQ(saved(*game, "current_level"), 2) << "the quit after the second level saved it";
-  const auto refused = runTopple("run --headless --until-levels 2", scratch);
-  EXPECT_NE(refused.exitCode, 0);
-  EXPECT_THAT(refused.err, ::testing::HasSubstr("--until-levels is how the autoplayer plays"));
+}
+
+TEST_F(AutoplayTest, ItsWaysOfPlayingNeedTheAutoplayer) {
+  for (const std::string option : {"--until-levels 2", "--no-videos", "--no-fire"}) {
+    const auto refused = runTopple("run --headless " + option, scratch);
+    EXPECT_NE(refused.exitCode, 0) << option;
+    EXPECT_THAT(refused.err, ::testing::HasSubstr(option.substr(0, option.find(' ')) + " is how the autoplayer plays"));
+  }
 }
 
 TEST_F(AutoplayTest, AStageLoadedAtStartUpIsNoFinishedLevel) {
@@ -134,6 +139,34 @@ TEST_F(AutoplayTest, AStageLoadedAtStartUpIsNoFinishedLevel) {
   EXPECT_THAT(run.out, ::testing::Not(::testing::HasSubstr("level stage=")));
   EXPECT_THAT(run.out, ::testing::HasSubstr("stage 1"));
 }
+
+// A player who never fires loses every level: what reaches the shooter hurts it more than its
+// health, long before the finish line could meet it. Each level is opened from a save and played
+// for as long as a level lasts that nobody shoots at.
+class NeverFiringTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(NeverFiringTest, CrashesInEveryLevelOfTheStage) {
+  const int stage = GetParam();
+  constexpr int levelSeconds = 45;
+  for (int level = 0; level < levelsPerStage; ++level) {
+    SCOPED_TRACE("stage " + std::to_string(stage) + " level " + std::to_string(level));
+    TempFolder data, scratch;
+    for (const auto& [key, value] : {std::pair{"current_stage", stage}, std::pair{"current_level", level}})
+      ASSERT_EQ(
+          runTopple("save set " + (data / "main.kvs").string() + " " + key + " int " + std::to_string(value), scratch)
+              .exitCode,
+          0);
+    const auto run = runTopple("run --headless --autoplay --no-fire --no-videos --seed 3 --frames " +
+                                   std::to_string(levelSeconds * 60) + " --data-dir " + data.path().string(),
+                               scratch);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, ::testing::HasSubstr("crash stage=" + std::to_string(stage) +
+                                              " level=" + std::to_string(level) + " seconds="));
+    EXPECT_THAT(run.out, ::testing::Not(::testing::HasSubstr("level stage="))) << "finished without a shot";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStage, NeverFiringTest, ::testing::Range(0, stages));
 
 }  // namespace
 }  // namespace topple

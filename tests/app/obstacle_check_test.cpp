@@ -84,7 +84,8 @@ TEST(ObstacleCheckTest, EachBrokenRuleIsOneLineNamingTheObjectAndTheRule) {
       {"a sweeping box has a body", [](json& s) { dropComponent(s, "Sweeping", "Rigidbody"); },
        "\"Boxes/Sweeping\": MovinBoxesLeftToRight needs a Rigidbody on its box"},
       {"waypoints have triggers", [](json& s) { s["objects"][2]["children"][1]["components"][0]["isTrigger"] = false; },
-       "\"Boxes/Wandering\": MovinBoxesRandom's waypoint 1 \"Guides/B\" needs a trigger collider"},
+       // Solid, the tagged waypoint is also in the box's way, and would drop it.
+       "\"Boxes/Wandering\": MovinBoxesRandom's waypoint 1 \"Guides/B\" needs a trigger collider", 2},
       {"a random box has two differently named waypoints",
        [](json& s) {
          componentOf(s, "Wandering", "MovinBoxesRandom")["t"] = {"Guides/A", "Guides/A"};

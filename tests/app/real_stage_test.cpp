@@ -88,6 +88,13 @@ class RealStageTest : public ::testing::Test {
   SceneObject& kindButton() { return screen().character_button.get()->object(); }
   int boxesLeft() { return engine().findWithTag("activelevel")->child(0)->childCount(); }
 
+  // Drops the active level's boxes into the catch zone, as shots knock them off: the level is
+  // cleared and finishes as the shooter runs on.
+  void clearActiveLevel() {
+    for (SceneObject* box : engine().findWithTag("activelevel")->child(0)->children())
+      box->setPosition({box->position().x, -8.0f, box->position().z});
+  }
+
   // Runs frames until `done` holds; false if it never does within `limit` frames.
   bool runUntil(const std::function<bool()>& done, int limit) {
     for (int i = 0; i < limit; ++i) {
@@ -109,10 +116,12 @@ class RealStageTest : public ::testing::Test {
   app::GameSession session;
 };
 
-// Left alone, level 0's boxes run into the shooter and the level finishes without a shot; the
-// line then stood 5 behind the muzzle far down the course.
+// Level 0 cleared (its boxes dropped into the catch zone, as shots knock them off) finishes as
+// the shooter runs on; the line then stood 5 behind the muzzle far down the course.
 TEST_F(RealStageTest, TheNextLevelStartsWithTheControlLineBehindTheMuzzleAndEveryBoxInPlace) {
   screen().ButtonGo();
+  session.runFrames(1);
+  clearActiveLevel();
   ASSERT_TRUE(runUntil([] { return SaveLoadCache::Load(SaveLoadCache::main, "current_level") == 1; }, 60 * 60));
   const int boxes = boxesLeft();
   tapToStart().startgame();
@@ -181,6 +190,7 @@ TEST_F(RealStageTest, TheNextTapToStartIgnoresAFingerThatWasDownBeforeItAppeared
   screen().ButtonGo();
   session.runFrames(1);
   finger.down = glm::vec2(360.0f, 900.0f);
+  clearActiveLevel();
   ASSERT_TRUE(runUntil([] { return SaveLoadCache::Load(SaveLoadCache::main, "current_level") == 1; }, 60 * 60));
   ASSERT_TRUE(tapToStart().object().activeInHierarchy());
   session.runFrames(5);

@@ -88,6 +88,7 @@ TEST(StageGenerator, SharesTheRigidbodysConstraintBits) {
   const auto run = runScript("make-stages", "--constants", scratch);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto constraints = nlohmann::json::parse(run.out).at("constraints");
+  EXPECT_EQ(constraints.at("FreezePositionX"), Rigidbody::FreezePositionX);
   EXPECT_EQ(constraints.at("FreezePositionY"), Rigidbody::FreezePositionY);
   EXPECT_EQ(constraints.at("FreezeRotationX"), Rigidbody::FreezeRotationX);
   EXPECT_EQ(constraints.at("FreezeRotationY"), Rigidbody::FreezeRotationY);

@@ -9,9 +9,9 @@ import { serve } from '../serve.mjs';
 const buildFolder = fileURLToPath(new URL('../../build/web', import.meta.url));
 const phone = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 // Screen points of the first level's pre-level screen and course on the 720x1280 layout.
-const goButton = { x: 360, y: 790 };
+const goButton = { x: 210, y: 1075 };
 const middleBox = { x: 360, y: 316 };
-const aimButton = { x: 360, y: 970 };
+const aimButton = { x: 560, y: 1075 };
 
 let server, browser, origin;
 
