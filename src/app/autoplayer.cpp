@@ -5,6 +5,7 @@
 #include "core/scene_helpers.h"
 #include "core/tab_to_start.h"
 #include "flow/before_start_level_screen_controller.h"
+#include "platform/ads/ad_overlay.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen_rect.h"
@@ -74,7 +75,20 @@ int Autoplayer::shownLevel() const {
 
 int Autoplayer::shownCoins() const { return parseInt(textOf(coinLabel())); }
 
+const ads::AdOverlay* Autoplayer::advertOnScreen() const {
+  const auto* overlay = engine_->system<ads::AdOverlay>();
+  return overlay != nullptr && overlay->showing() ? overlay : nullptr;
+}
+
+std::optional<glm::vec2> Autoplayer::underAdvert(const ads::AdOverlay& overlay) {
+  // Closing a rewarded video forfeits its reward: that one is watched to its end.
+  if (overlay.showing() == ads::AdKind::Interstitial && overlay.closeOffered())
+    return ads::AdOverlay::closeButton.centre();
+  return std::nullopt;
+}
+
 std::optional<glm::vec2> Autoplayer::decide(std::int64_t frame) {
+  if (const ads::AdOverlay* overlay = advertOnScreen()) return underAdvert(*overlay);
   // A new stage's scene means the level before it was finished (its coins as last seen).
   if (engine_->activeSceneIndex() != openScene_) {
     if (run_ && run_->played && openScene_ >= 0) finishLevel(frame);

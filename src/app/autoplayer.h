@@ -16,6 +16,10 @@ class Engine;
 class SceneObject;
 }  // namespace topple
 
+namespace topple::ads {
+class AdOverlay;
+}
+
 namespace topple::app {
 
 // Plays as a person would, through the same touches a player makes: presses go on the pre-level
@@ -23,8 +27,9 @@ namespace topple::app {
 // after a crash presses restart or (seeded, sometimes, unless it watches no videos)
 // keep going. It looks only at what the screen shows (which screens and buttons are up, the
 // labels, found through the game manager's and the pre-level screen's references) and at the
-// boxes' positions. It prints one line per finished level and one per crash. Without shots it
-// plays as a player who never fires would: every screen the same, nothing knocked off.
+// boxes' positions. An advert on the screen it lets run, and closes an interstitial once its
+// close button is offered, as a player does to get back to the game. It prints one line per finished level and one per
+// crash. Without shots it plays as a player who never fires would: every screen the same, nothing knocked off.
 class Autoplayer final : public input::InputSource {
  public:
   enum class Videos { Sometimes, Never };
@@ -54,6 +59,10 @@ class Autoplayer final : public input::InputSource {
   };
 
   std::optional<glm::vec2> decide(std::int64_t frame);
+  // The advert overlay while it shows an advert, else nullptr.
+  const ads::AdOverlay* advertOnScreen() const;
+  // Under an advert: the close button of an interstitial whose time is over, else no touch.
+  static std::optional<glm::vec2> underAdvert(const ads::AdOverlay& overlay);
   std::optional<glm::vec2> onPreLevel(std::int64_t frame, SceneObject& go);
   std::optional<glm::vec2> onTapToStart(std::int64_t frame);
   void beginRun(std::int64_t frame);

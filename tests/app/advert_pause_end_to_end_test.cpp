@@ -134,5 +134,28 @@ TEST_F(AdvertPauseEndToEndTest, TheGameStandsStillUnderTheThirdStartsInterstitia
   EXPECT_NEAR(labelSeconds(objectsByPath(afterwards).at(coinLabel)), 7200.0 - played, 1.0);
 }
 
+// Played in a window, the autoplayer lets adverts run and closes an interstitial once it may, as
+// a player does: the levels after the third start's interstitial are played and finished too.
+TEST(AutoplayerUnderAdvertsTest, ClosesTheThirdStartsInterstitialAndPlaysOn) {
+  TempFolder data;
+  std::ostringstream report;
+  auto autoplayer = std::make_unique<app::Autoplayer>(1, report, app::Autoplayer::Videos::Never);
+  app::Autoplayer* player = autoplayer.get();
+  app::GameSession session({.assetsDir = std::filesystem::path(TOPPLE_SOURCE_DIR) / "assets",
+                            .dataDir = data.path(),
+                            .input = std::move(autoplayer),
+                            .advertsOnScreen = true});
+  player->watch(session.engine());
+  const auto* overlay = session.engine().system<ads::AdOverlay>();
+  bool sawInterstitial = false;
+  for (std::int64_t frame = 0; frame < frameLimit && player->finishedLevels() < 4; ++frame) {
+    sawInterstitial = sawInterstitial || overlay->showing() == ads::AdKind::Interstitial;
+    session.engine().runFrame(app::GameSession::frameTime);
+  }
+  EXPECT_TRUE(sawInterstitial);
+  EXPECT_EQ(player->finishedLevels(), 4) << report.str();
+  EXPECT_FALSE(overlay->showing());
+}
+
 }  // namespace
 }  // namespace topple
