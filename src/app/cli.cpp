@@ -18,6 +18,7 @@
 #include "platform/input/input_script_error.h"
 #include "platform/input/scripted_input.h"
 #include "platform/render/sdl_window.h"
+#include "platform/ui/font_atlas.h"
 
 namespace topple::app {
 namespace {
@@ -146,6 +147,17 @@ bool checkAdSettings(const std::filesystem::path& assets) {
   }
 }
 
+// The font the game draws its texts with, as the renderer reads and bakes it.
+bool checkFont(const std::filesystem::path& assets) {
+  try {
+    ui::FontAtlas atlas(assets / ui::gameFontFile);
+    return true;
+  } catch (const std::runtime_error& e) {
+    std::cout << e.what() << "\n";
+    return false;
+  }
+}
+
 int check(const Arguments& a) {
   const std::filesystem::path assets = a.assets.empty() ? defaultAssetsDir() : std::filesystem::path(a.assets);
   try {
@@ -155,10 +167,11 @@ int check(const Arguments& a) {
     if (faults.empty())
       for (const auto& w : contentWarnings(library)) std::cout << "warning: " << w.describe() << "\n";
     const bool adsSound = checkAdSettings(assets);
-    if (faults.empty() && adsSound)
+    const bool fontSound = checkFont(assets);
+    if (faults.empty() && adsSound && fontSound)
       std::cout << "content is sound: " << library.sceneCount() << " scenes, " << library.resourcePaths().size()
                 << " resources\n";
-    return faults.empty() && adsSound ? 0 : 1;
+    return faults.empty() && adsSound && fontSound ? 0 : 1;
   } catch (const ContentError& e) {
     std::cout << e.what() << "\n";
     return 1;

@@ -194,12 +194,15 @@ TEST_F(ToppleCommandTest, CheckPassesOnTheRealContentAndNamesEachFaultOfBrokenCo
   auto ads = nlohmann::json::parse(readFile(assets / "ads.json"));
   ads["simulation"]["failureRate"] = 2;
   writeFile(assets / "ads.json", ads.dump(2));
+  const std::filesystem::path font = assets / "fonts/DejaVuSans-Bold.ttf";
+  std::filesystem::resize_file(font, std::filesystem::file_size(font) * 7 / 10);
 
   const Outcome broken = topple("check --assets " + assets.string());
   EXPECT_EQ(broken.exitCode, 1);
   EXPECT_THAT(broken.out, HasSubstr("scenes/stage1.json: /objects/1/components/0/health: expected a number"));
   EXPECT_THAT(broken.out, HasSubstr("scenes/stage1.json: /objects/1/components/0/bsl: dangling reference"));
   EXPECT_THAT(broken.out, HasSubstr("ads.json: /simulation/failureRate"));
+  EXPECT_THAT(broken.out, HasSubstr("font file '" + font.string() + "': the table glyf runs past the end of the file"));
   EXPECT_THAT(broken.out, HasSubstr("tags.json: /tags: the game's tag \"SELECTED\" is not declared"));
   EXPECT_THAT(broken.out, HasSubstr("scenes/stage0.json: /: the muzzle \"Muzzle\" needs exactly one child"));
 

@@ -14,9 +14,7 @@
 
 namespace topple::render {
 RenderSystem::RenderSystem(std::filesystem::path assetsDir)
-    : textures_(assetsDir / textureFolder),
-      font_(assetsDir / "fonts" / "DejaVuSans-Bold.ttf"),
-      canvasPainter_(textures_) {}
+    : textures_(assetsDir / textureFolder), font_(assetsDir / ui::gameFontFile), canvasPainter_(textures_) {}
 
 void RenderSystem::setBackend(RenderBackend* backend, std::function<glm::ivec2()> pixelSize) {
   backend_ = backend;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,13 +15,19 @@
 
 namespace topple::ui {
 
+// The game's font, below the content folder.
+inline constexpr const char* gameFontFile = "fonts/DejaVuSans-Bold.ttf";
+
 // One font baked once into a 1-channel coverage texture, large enough that labels scaled up to a
 // big window stay sharp, with the metrics that lay text out at any pixel height. It holds the
 // printable ASCII and Latin-1 characters; others are drawn as '?'. Texts are UTF-8.
 class FontAtlas {
  public:
-  // Throws std::runtime_error naming the file when it cannot be read or holds no font.
+  // Throws std::runtime_error naming the file and what is wrong when it cannot be read (through
+  // the bounded reader) or is no font the atlas can safely bake.
   explicit FontAtlas(const std::filesystem::path& fontFile);
+  // The same from the font's bytes; `name` stands for the file in messages.
+  FontAtlas(std::string_view fontBytes, const std::string& name);
 
   const std::shared_ptr<const render::TextureData>& texture() const { return texture_; }
 
