@@ -10,6 +10,9 @@
 #include <regex>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/bounded_file.h"
 #include "platform/save/kvs_file.h"
 #include "platform/save/save_test_fixture.h"
 
@@ -84,6 +87,39 @@ TEST_F(KvsFileSyncTest, MissingFolderFailsWithoutCreatingAnything) {
   EXPECT_THAT(warnings[0], HasSubstr((folder / "gone" / "save.json").string()));
   EXPECT_THAT(warnings[0], HasSubstr("No such file or directory"));
   EXPECT_TRUE(folderListing().empty());
+}
+
+// A file the reader takes is rewritten as one it takes too, however its layout grew the bytes;
+// a cache too large for any layout is not written at all.
+TEST_F(KvsFileSyncTest, TheWriterNeverWritesWhatTheReaderRefuses) {
+  auto file = KvsFile::open(savePath());
+  file->saveInt("coin", 1234);
+  file->saveIntArray("marks", {0});
+  ASSERT_TRUE(file->sync());
+  // About 4 MB as written here; two-space indents would make it 22 MB.
+  auto document = nlohmann::json::parse(readBytes(savePath()));
+  document["entries"][1]["value"] = std::vector<int>(2'000'000, 0);
+  writeBytes(savePath(), document.dump());
+  ASSERT_LT(std::filesystem::file_size(savePath()), maxReadableFileBytes / 2);
+
+  EXPECT_TRUE(KvsFile::open(savePath())->sync());
+  EXPECT_LE(std::filesystem::file_size(savePath()), maxReadableFileBytes);
+  auto reopened = KvsFile::open(savePath());
+  EXPECT_EQ(reopened->loadInt("coin"), 1234);
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+
+  const std::string before = readBytes(savePath());
+  reopened->saveIntArray("marks", std::vector<int>(maxReadableFileBytes / 2, 0));
+  EXPECT_FALSE(reopened->sync());
+  EXPECT_FALSE(reopened->sync());
+  ASSERT_EQ(warnings.size(), 1u) << "one warning, not one a sync";
+  EXPECT_THAT(warnings[0], HasSubstr("longer than the 16777216 bytes a save file may have"));
+  EXPECT_THAT(warnings[0], HasSubstr("the file on disk is unchanged"));
+  EXPECT_EQ(readBytes(savePath()), before);
+  EXPECT_THAT(folderListing(), ElementsAre("save.json"));
+  reopened->saveIntArray("marks", {1});
+  EXPECT_TRUE(reopened->sync()) << "a cache that fits again is written";
+  EXPECT_EQ(KvsFile::open(savePath())->loadIntArray("marks"), std::vector<int>{1});
 }
 
 // Two contents with the same keys in the same order but of different types and lengths, so that
