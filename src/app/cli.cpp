@@ -24,9 +24,7 @@ namespace topple::app {
 namespace {
 
 constexpr int badArguments = 2;
-// About nineteen days of play at 60 frames a second: far longer than any run, short of the
-// counters' limits.
-constexpr std::int64_t maxFrames = 100'000'000;
+using input::maxFrames;
 // Screenshots are the virtual screen's own size unless --window says otherwise.
 constexpr glm::ivec2 referenceWindow{720, 1280};
 
