@@ -186,10 +186,13 @@ int playHeadless(const Arguments& a) {
   options.session.input = std::move(autoplayer);
   return reportingFailures(
       [&] {
-        if (!a.record.empty())
-          options.session.input = std::make_unique<input::InputRecorder>(
+        if (!a.record.empty()) {
+          auto recorder = std::make_unique<input::InputRecorder>(
               std::move(options.session.input), a.record, [] { return GameSession::frameTime; },
               std::vector<std::string>{"# topple play --record, headless: the autoplayer's touches"});
+          options.recorder = recorder.get();
+          options.session.input = std::move(recorder);
+        }
         return runHeadless(std::move(options), std::cout, std::cerr);
       },
       std::cerr);

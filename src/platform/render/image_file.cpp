@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/engine/bounded_file.h"
+#include "platform/engine/output_file.h"
 
 namespace topple::render {
 namespace {
@@ -28,9 +29,16 @@ void writePng(const TextureData& image, const std::filesystem::path& path) {
     throw fileError(path, "cannot write a " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                               " image of " + std::to_string(image.channels) + " channel(s) from " +
                               std::to_string(image.pixels.size()) + " bytes");
-  if (stbi_write_png(path.c_str(), image.width, image.height, image.channels, image.pixels.data(),
-                     image.width * image.channels) == 0)
-    throw fileError(path, "cannot be written");
+  // Encoded in memory, so that the file is written as every output is: a regular file only, and
+  // any failure to write reported (stb's own writer says nothing of a full disk).
+  std::string png;
+  const auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  };
+  if (stbi_write_png_to_func(append, &png, image.width, image.height, image.channels, image.pixels.data(),
+                             image.width * image.channels) == 0)
+    throw fileError(path, "cannot be encoded");
+  if (const auto problem = writeWholeFile(path, png)) throw fileError(path, "cannot be written: " + *problem);
 }
 
 TextureData decodeImage(std::string_view bytes, const std::filesystem::path& path) {
