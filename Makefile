@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make play` and `make test`.
-.PHONY: deps build play test test-clang test-asan bench fuzz web serve-web test-web clean
+.PHONY: deps configure build play test test-clang test-asan bench fuzz web serve-web test-web clean
 
 JOBS ?= $(shell nproc)
 # WERROR=ON treats warnings in the project's own code as errors, as CI does.
@@ -8,11 +8,15 @@ WERROR ?= OFF
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	cmake --preset release -DTOPPLE_WERROR=$(WERROR)
+
+build: configure
 	cmake --build --preset release -j $(JOBS)
 
-play: build
+# Only the game: the tests and benchmarks wait for `make test` and `make bench`.
+play: configure
+	cmake --build --preset release -j $(JOBS) --target topple
 	build/release/topple play
 
 test: build
