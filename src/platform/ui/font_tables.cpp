@@ -73,6 +73,7 @@ class FontWalk {
     for (const char32_t c : use.drawn) {
       const std::uint32_t glyph = topGlyph(c);
       checkMetrics(glyph);
+      checkBox(glyph);
       vertices(glyph, 0);
     }
     checkKerning(use.kerned);
@@ -218,6 +219,15 @@ class FontWalk {
       hmtx_.i16(base + 4 * (static_cast<std::uint64_t>(longMetrics_) - 1));
       hmtx_.i16(base + 4 * static_cast<std::uint64_t>(longMetrics_) + 2 * (glyph - longMetrics_));
     }
+  }
+
+  // The atlas packs each glyph in a rectangle of its box's size; an inverted box would be a
+  // negative size, which the packer does not survive.
+  void checkBox(std::uint32_t glyph) const {
+    const std::optional<Table> g = outline(glyph);
+    if (!g) return;
+    if (g->i16(g->start() + 2) > g->i16(g->start() + 6) || g->i16(g->start() + 4) > g->i16(g->start() + 8))
+      throw Fault{"the box of glyph " + std::to_string(glyph) + " is turned inside out"};
   }
 
   // The glyph's outline in glyf, [first, end); nothing for an empty glyph or one the font lacks.

@@ -18,8 +18,9 @@ struct FontUse {
 // use (the table directory; head, hhea, maxp, hmtx; the cmap lookups of every character; the
 // loca entries and glyf outlines of every glyph, compound ones through their parts; the kern or
 // GPOS pair lookups) and refuses any that would leave its table, as well as outlines it does not
-// read (CFF, collections, compound parts placed by point numbers) and cycles among compound
-// glyphs. Says what is wrong, e.g. "the table glyf runs past the end of the file".
+// read (CFF, collections, compound parts placed by point numbers), cycles among compound
+// glyphs, and glyph boxes turned inside out (the atlas packs each glyph by its box). Says what is wrong, e.g. "the
+// table glyf runs past the end of the file".
 std::optional<std::string> fontTablesProblem(std::string_view font, const FontUse& use);
 
 }  // namespace topple::ui

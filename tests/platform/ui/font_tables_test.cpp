@@ -130,6 +130,13 @@ TEST(FontTablesTest, AnOffsetOrCountThatLeavesItsTableIsRefusedBeforeTheLibraryF
                   f.setU16(at + 10 + 2 * (f.u16(at) - 1), 0xfff0);
                 },
                 "is read at byte"},
+           Case{"an outline box turned inside out",
+                [](FontBytes& f) {
+                  const auto [at, glyph] = f.outline(U'A');
+                  f.setU16(at + 2, 1000);
+                  f.setU16(at + 6, 10);
+                },
+                "the box of glyph 36 is turned inside out"},
            Case{"a compound glyph made of itself",
                 [](FontBytes& f) {
                   const auto [at, glyph] = f.outline(U'\u00c1');
