@@ -53,8 +53,13 @@ constexpr std::uint32_t appleTrueType = 0x74727565;  // "true"
 // Compound glyphs nest a few levels in real fonts; deeper nesting is damage, and the library
 // follows it by recursion.
 constexpr int maxCompoundDepth = 8;
-// Far above any glyph's outline (a few hundred points); each one is memory the library takes.
-constexpr std::uint64_t maxGlyphVertices = 1 << 20;
+// Far above any glyph's outline (the shipped font's largest has 59 vertices); each one is
+// memory and time the library spends.
+constexpr std::uint64_t maxGlyphVertices = 4096;
+// The library scales outlines by the baked height over the line's height in font units; a line
+// of a few units would make every curve thousands of pixels long to flatten. Real fonts have
+// 1000 to 4096 units an em (the shipped one's line is 2384).
+constexpr int minLineUnits = 16;
 
 class FontWalk {
  public:
@@ -117,7 +122,10 @@ class FontWalk {
     const std::int16_t ascent = hhea.i16(hhea.start() + 4);
     const std::int16_t descent = hhea.i16(hhea.start() + 6);
     hhea.i16(hhea.start() + 8);
-    if (ascent <= descent) throw Fault{"its ascent does not lie above its descent"};
+    const int line = ascent - descent;
+    if (line < minLineUnits)
+      throw Fault{"its line is " + std::to_string(line) + " font units tall, fewer than the " +
+                  std::to_string(minLineUnits) + " the atlas needs"};
     longMetrics_ = hhea.u16(hhea.start() + 34);
     if (longMetrics_ == 0) throw Fault{"hhea gives no horizontal metrics"};
   }

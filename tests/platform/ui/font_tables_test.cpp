@@ -94,7 +94,13 @@ TEST(FontTablesTest, AnOffsetOrCountThatLeavesItsTableIsRefusedBeforeTheLibraryF
            Case{"an unknown loca format", [](FontBytes& f) { f.setU16(f.table("head") + 50, 7); },
                 "its loca format 7 is neither 0 nor 1"},
            Case{"no line height", [](FontBytes& f) { f.setU16(f.table("hhea") + 6, f.u16(f.table("hhea") + 4)); },
-                "its ascent does not lie above its descent"},
+                "its line is 0 font units tall, fewer than the 16 the atlas needs"},
+           Case{"a line of a few units",
+                [](FontBytes& f) {
+                  f.setU16(f.table("hhea") + 4, 5);
+                  f.setU16(f.table("hhea") + 6, 0xfffe);
+                },
+                "its line is 7 font units tall, fewer than the 16 the atlas needs"},
            Case{"no long metrics", [](FontBytes& f) { f.setU16(f.table("hhea") + 34, 0); },
                 "hhea gives no horizontal metrics"},
            Case{"a cmap subtable outside cmap",
