@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make play` and `make test`.
-.PHONY: deps build play test test-clang test-asan bench fuzz web serve-web test-web clean
+.PHONY: deps configure build play test test-clang test-asan bench fuzz web serve-web test-web clean
 
 JOBS ?= $(shell nproc)
 # WERROR=ON treats warnings in the project's own code as errors, as CI does.
@@ -8,11 +8,15 @@ WERROR ?= OFF
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	cmake --preset release -DTOPPLE_WERROR=$(WERROR)
+
+build: configure
 	cmake --build --preset release -j $(JOBS)
 
-play: build
+# Only the game: the tests and benchmarks wait for `make test` and `make bench`.
+play: configure
+	cmake --build --preset release -j $(JOBS) --target topple
 	build/release/topple play
 
 test: build
@@ -31,15 +35,19 @@ test-asan: deps
 # Each fuzz target for FUZZ_SECONDS (under ASan and UBSan), from the seeds in fuzz/corpus on a
 # scratch corpus in build/fuzz; a crash is written to build/fuzz/artifacts and fails the run.
 FUZZ_SECONDS ?= 60
-FUZZERS = save_file scene input_script ad_settings
+FUZZERS = save_file scene input_script ad_settings font
+# Inputs are cut at 64 KiB, except fonts: the real one, the font seed, is 700 KiB.
+FUZZ_MAX_LEN = 65536
+FUZZ_MAX_LEN_font = 1048576
 fuzz: deps
 	cmake --preset fuzz -DTOPPLE_WERROR=$(WERROR)
 	cmake --build --preset fuzz -j $(JOBS)
 	@mkdir -p build/fuzz/artifacts build/fuzz/tmp
 	@for f in $(FUZZERS); do \
+	  maxlen=$(FUZZ_MAX_LEN); [ $$f = font ] && maxlen=$(FUZZ_MAX_LEN_font); \
 	  mkdir -p build/fuzz/corpus/$$f && cp -n fuzz/corpus/$$f/* build/fuzz/corpus/$$f/ && \
 	  echo "fuzz $$f: $(FUZZ_SECONDS) s" && \
-	  TMPDIR=build/fuzz/tmp build/fuzz/$${f}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -print_final_stats=1 \
+	  TMPDIR=build/fuzz/tmp build/fuzz/$${f}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=$$maxlen -print_final_stats=1 \
 	    -artifact_prefix=build/fuzz/artifacts/$$f- build/fuzz/corpus/$$f 2>build/fuzz/$$f.log \
 	    && grep -E "^(Done|stat::number_of_executed_units)" build/fuzz/$$f.log \
 	    || { tail -40 build/fuzz/$$f.log; exit 1; }; \

@@ -18,14 +18,13 @@
 #include "platform/input/input_script_error.h"
 #include "platform/input/scripted_input.h"
 #include "platform/render/sdl_window.h"
+#include "platform/ui/font_atlas.h"
 
 namespace topple::app {
 namespace {
 
 constexpr int badArguments = 2;
-// About nineteen days of play at 60 frames a second: far longer than any run, short of the
-// counters' limits.
-constexpr std::int64_t maxFrames = 100'000'000;
+using input::maxFrames;
 // Screenshots are the virtual screen's own size unless --window says otherwise.
 constexpr glm::ivec2 referenceWindow{720, 1280};
 
@@ -147,6 +146,17 @@ bool checkAdSettings(const std::filesystem::path& assets) {
   }
 }
 
+// The font the game draws its texts with, as the renderer reads and bakes it.
+bool checkFont(const std::filesystem::path& assets) {
+  try {
+    ui::FontAtlas atlas(assets / ui::gameFontFile);
+    return true;
+  } catch (const std::runtime_error& e) {
+    std::cout << e.what() << "\n";
+    return false;
+  }
+}
+
 int check(const Arguments& a) {
   const std::filesystem::path assets = a.assets.empty() ? defaultAssetsDir() : std::filesystem::path(a.assets);
   try {
@@ -156,10 +166,11 @@ int check(const Arguments& a) {
     if (faults.empty())
       for (const auto& w : contentWarnings(library)) std::cout << "warning: " << w.describe() << "\n";
     const bool adsSound = checkAdSettings(assets);
-    if (faults.empty() && adsSound)
+    const bool fontSound = checkFont(assets);
+    if (faults.empty() && adsSound && fontSound)
       std::cout << "content is sound: " << library.sceneCount() << " scenes, " << library.resourcePaths().size()
                 << " resources\n";
-    return faults.empty() && adsSound ? 0 : 1;
+    return faults.empty() && adsSound && fontSound ? 0 : 1;
   } catch (const ContentError& e) {
     std::cout << e.what() << "\n";
     return 1;
@@ -176,10 +187,13 @@ int playHeadless(const Arguments& a) {
   options.session.input = std::move(autoplayer);
   return reportingFailures(
       [&] {
-        if (!a.record.empty())
-          options.session.input = std::make_unique<input::InputRecorder>(
+        if (!a.record.empty()) {
+          auto recorder = std::make_unique<input::InputRecorder>(
               std::move(options.session.input), a.record, [] { return GameSession::frameTime; },
               std::vector<std::string>{"# topple play --record, headless: the autoplayer's touches"});
+          options.recorder = recorder.get();
+          options.session.input = std::move(recorder);
+        }
         return runHeadless(std::move(options), std::cout, std::cerr);
       },
       std::cerr);

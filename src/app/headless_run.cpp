@@ -1,20 +1,20 @@
 #include "app/headless_run.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include "app/autoplayer.h"
 #include "platform/engine/content_error.h"
+#include "platform/engine/output_file.h"
 #include "platform/engine/scene_dump.h"
+#include "platform/input/input_recorder.h"
 #include "platform/save/date_time.h"
 
 namespace topple::app {
 
 bool writeDump(Engine& engine, const std::filesystem::path& file, std::ostream& err) {
-  std::ofstream out(file);
-  out << dumpScene(engine).dump(2) << '\n';
-  if (out) return true;
-  err << "topple: cannot write the dump to " << file.string() << "\n";
+  const auto problem = writeWholeFile(file, dumpScene(engine).dump(2) + '\n');
+  if (!problem) return true;
+  err << "topple: cannot write the dump to " << file.string() << ": " << *problem << "\n";
   return false;
 }
 
@@ -65,6 +65,7 @@ int runHeadless(HeadlessRunOptions options, std::ostream& out, std::ostream& err
           seconds += step;
         }
         session.quit();
+        if (options.recorder) options.recorder->finish();
         out << "ran " << frame << " frames (" << seconds << " s) headless, stage "
             << session.engine().activeSceneIndex() << "\n";
         return options.dumpFile && !writeDump(session.engine(), *options.dumpFile, err) ? 1 : 0;

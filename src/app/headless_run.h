@@ -8,6 +8,10 @@
 
 #include "app/game_session.h"
 
+namespace topple::input {
+class InputRecorder;
+}
+
 namespace topple::app {
 
 class Autoplayer;
@@ -20,6 +24,9 @@ struct HeadlessRunOptions {
   Autoplayer* autoplayer = nullptr;
   // With the autoplayer: the run ends once it has finished this many levels (0: runs all frames).
   int untilLevels = 0;
+  // The session's input when it records (play --record): finished before the session ends, so
+  // that a recording that could not be written fails the run.
+  input::InputRecorder* recorder = nullptr;
   // Each frame's time step by frame number (a replay's recorded steps); none: the virtual clock.
   std::function<float(std::int64_t frame)> frameTime{};
 };

@@ -1,6 +1,9 @@
 // The topple executable end to end, on the real content.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -213,12 +216,15 @@ TEST_F(ToppleCommandTest, CheckPassesOnTheRealContentAndNamesEachFaultOfBrokenCo
   auto ads = nlohmann::json::parse(readFile(assets / "ads.json"));
   ads["simulation"]["failureRate"] = 2;
   writeFile(assets / "ads.json", ads.dump(2));
+  const std::filesystem::path font = assets / "fonts/DejaVuSans-Bold.ttf";
+  std::filesystem::resize_file(font, std::filesystem::file_size(font) * 7 / 10);
 
   const Outcome broken = topple("check --assets " + assets.string());
   EXPECT_EQ(broken.exitCode, 1);
   EXPECT_THAT(broken.out, HasSubstr("scenes/stage1.json: /objects/1/components/0/health: expected a number"));
   EXPECT_THAT(broken.out, HasSubstr("scenes/stage1.json: /objects/1/components/0/bsl: dangling reference"));
   EXPECT_THAT(broken.out, HasSubstr("ads.json: /simulation/failureRate"));
+  EXPECT_THAT(broken.out, HasSubstr("font file '" + font.string() + "': the table glyf runs past the end of the file"));
   EXPECT_THAT(broken.out, HasSubstr("tags.json: /tags: the game's tag \"SELECTED\" is not declared"));
   EXPECT_THAT(broken.out, HasSubstr("scenes/stage0.json: /: the muzzle \"Muzzle\" needs exactly one child"));
 
@@ -267,6 +273,39 @@ TEST_F(ToppleCommandTest, CheckWarnsOfABoxOutOfATapsReach) {
               HasSubstr("warning: scenes/stage0.json: /: \"Levels/3/Boxes/Box 0\" is out of a tap's reach"));
   EXPECT_THAT(checked.out, HasSubstr("content is sound"));
   EXPECT_THAT(topple("check").out, ::testing::Not(HasSubstr("warning")));
+}
+
+// A file the run writes goes to a regular file or not at all: a full disk or a FIFO is one line
+// and exit code 1, never a silent success or a run that waits for a reader.
+TEST_F(ToppleCommandTest, AnOutputThatCannotBeWrittenIsOneLineAndAFailure) {
+  const std::string fifo = (scratch / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string run = "run --headless --frames 2 --data-dir " + data.path().string();
+  const std::string play = "play --frames 2 --data-dir " + data.path().string();
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  for (const Case& c : {
+           Case{run + " --dump /dev/full", "topple: cannot write the dump to /dev/full: not a regular file (a device)"},
+           Case{run + " --dump " + fifo, "topple: cannot write the dump to " + fifo + ": not a regular file (a FIFO)"},
+           Case{run + " --screenshot /dev/full",
+                "topple: image file '/dev/full': cannot be written: not a regular file (a device)"},
+           Case{play + " --record /dev/full",
+                "topple: cannot write the recording to /dev/full: not a regular file (a device)"},
+           Case{play + " --record " + fifo,
+                "topple: cannot write the recording to " + fifo + ": not a regular file (a FIFO)"},
+       }) {
+    // Held open for reading, so that a run opening it to write would not fail but wait.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    const Outcome o = testing_support::runCommand(
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 " + std::string(TOPPLE_BINARY) + " " + c.args,
+        scratch);
+    ::close(reader);
+    EXPECT_EQ(o.exitCode, 1) << c.args << "\n" << o.err;
+    EXPECT_THAT(o.err, HasSubstr(c.message + "\n")) << c.args;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  }
 }
 
 TEST_F(ToppleCommandTest, TheSameSeedAndTouchesGiveTheSameFinalScene) {

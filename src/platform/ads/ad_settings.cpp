@@ -25,13 +25,19 @@ using nlohmann::json;
 
 enum class NumberKind { Seconds, Rate };
 
-const char* expectation(NumberKind kind) {
-  return kind == NumberKind::Seconds ? "expected a number of seconds, 0 or more" : "expected a number from 0 to 1";
+// An hour: far longer than any advert or load takes, and short enough that a wait, once added
+// to the clock, stays a time the game can count.
+constexpr double maxSeconds = 3600.0;
+
+std::string expectation(NumberKind kind) {
+  return kind == NumberKind::Seconds
+             ? "expected a number of seconds from 0 to " + std::to_string(static_cast<int>(maxSeconds))
+             : "expected a number from 0 to 1";
 }
 
 bool fits(double value, NumberKind kind) {
   if (!std::isfinite(value) || value < 0.0) return false;
-  return kind == NumberKind::Seconds || value <= 1.0;
+  return value <= (kind == NumberKind::Seconds ? maxSeconds : 1.0);
 }
 
 // ---------------------------------------------------------------- the file
@@ -69,7 +75,7 @@ struct Section {
     const json* value = member(key);
     if (value == nullptr) return;
     if (value->is_number() && fits(value->get<double>(), kind)) number = value->get<double>();
-    else fault(key, std::string(expectation(kind)) + ", got " + jsonPreview(*value));
+    else fault(key, expectation(kind) + ", got " + jsonPreview(*value));
   }
   void readSeed(const char* key, std::uint64_t& seed) const {
     const json* value = member(key);

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/engine/bounded_file.h"
+#include "platform/engine/confined_path.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/json_text.h"
 #include "platform/engine/scene_builder.h"
@@ -15,19 +16,11 @@ constexpr const char* buildListFile = "build.json";
 constexpr const char* tagListFile = "tags.json";
 constexpr const char* resourceFolder = "resources";
 
-// A path below the content folder, written plainly (no "..", not absolute), whose file, links
-// followed, is still inside the folder. Never throws, whatever the path names.
+// A path below the content folder, written plainly, whose file, links followed, is still inside
+// the folder. Never throws, whatever the path names.
 bool isConfinedFile(const std::filesystem::path& root, const std::filesystem::path& relative) {
-  if (relative.empty() || relative.is_absolute() || relative.lexically_normal() != relative ||
-      *relative.begin() == "..")
-    return false;
   std::error_code error;
-  const std::filesystem::path folder = std::filesystem::canonical(root, error);
-  if (error) return false;
-  const std::filesystem::path file = std::filesystem::canonical(root / relative, error);
-  if (error || !std::filesystem::is_regular_file(file, error)) return false;
-  const auto [folderEnd, fileAt] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
-  return folderEnd == folder.end();
+  return leadsInside(root, relative) && std::filesystem::is_regular_file(root / relative, error);
 }
 
 std::vector<std::string> readTextList(const nlohmann::json& document, const std::string& file, const char* key) {

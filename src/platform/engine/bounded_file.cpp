@@ -13,21 +13,13 @@ namespace {
 
 std::string osError(int error) { return std::system_category().message(error); }
 
-std::string kindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
 FileRead refused(std::string problem) { return {FileRead::Outcome::Refused, {}, std::move(problem)}; }
 FileRead unreadable(std::string problem) { return {FileRead::Outcome::Unreadable, {}, std::move(problem)}; }
 
 FileRead readOpened(int fd) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return unreadable("cannot look at it: " + osError(errno));
-  if (!S_ISREG(info.st_mode)) return refused("not a regular file (" + kindOf(info.st_mode) + ")");
+  if (!S_ISREG(info.st_mode)) return refused("not a regular file (" + fileKindOf(info.st_mode) + ")");
   const std::string tooLong = "longer than " + std::to_string(maxReadableFileBytes) + " bytes";
   if (static_cast<std::size_t>(info.st_size) > maxReadableFileBytes) return refused(tooLong);
   FileRead read{FileRead::Outcome::Read, {}, {}};
@@ -44,6 +36,14 @@ FileRead readOpened(int fd) {
 }
 
 }  // namespace
+
+std::string fileKindOf(unsigned mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
 
 FileRead readBoundedFile(const std::filesystem::path& path) {
   // Non-blocking, so that opening a FIFO with no writer returns at once; regular files ignore it.

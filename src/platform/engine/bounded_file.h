@@ -29,4 +29,7 @@ struct FileRead {
 // throws for what the path names (too long a segment, a folder, a dangling link).
 FileRead readBoundedFile(const std::filesystem::path& path);
 
+// What kind of file a stat mode is, for messages: "a folder", "a FIFO", "a device", "a socket".
+std::string fileKindOf(unsigned mode);
+
 }  // namespace topple

@@ -24,13 +24,17 @@ std::string frames(std::int64_t first, std::int64_t last) {
 
 InputRecorder::InputRecorder(std::unique_ptr<InputSource> source, const std::filesystem::path& file,
                              std::function<float()> frameTime, const std::vector<std::string>& opening)
-    : source_(std::move(source)), path_(file), out_(file, std::ios::binary), frameTime_(std::move(frameTime)) {
-  for (const std::string& line : opening) out_ << line << '\n';
-  if (!out_) throw std::runtime_error("cannot write the recording " + path_.string());
+    : source_(std::move(source)), path_(file), out_(file), frameTime_(std::move(frameTime)) {
+  if (out_.problem()) throw writeError();
+  for (const std::string& line : opening) out_.write(line + '\n');
 }
 
 InputRecorder::~InputRecorder() {
   if (!finished_) writePending();
+}
+
+std::runtime_error InputRecorder::writeError() const {
+  return std::runtime_error("cannot write the recording to " + path_.string() + ": " + *out_.problem());
 }
 
 FrameInput InputRecorder::next(std::int64_t frame) {
@@ -52,7 +56,7 @@ void InputRecorder::recordStep(std::int64_t frame, float seconds) {
 void InputRecorder::recordFingers(std::int64_t frame, const FrameInput& input) {
   std::map<int, Run<glm::vec2>> down;
   if (input.touchesCanceled) {
-    out_ << frame << " cancel\n";
+    out_.write(std::to_string(frame) + " cancel\n");
   } else {
     for (const FingerInput& f : input.fingers) {
       if (down.contains(f.fingerId)) continue;  // listed twice: the second is ignored, as in play
@@ -71,12 +75,12 @@ void InputRecorder::recordFingers(std::int64_t frame, const FrameInput& input) {
 }
 
 void InputRecorder::writeFinger(int finger, const Run<glm::vec2>& run) {
-  out_ << frames(run.first, run.last) << ' ' << finger << ' ' << exact(run.value.x) << ' ' << exact(run.value.y)
-       << '\n';
+  out_.write(frames(run.first, run.last) + ' ' + std::to_string(finger) + ' ' + exact(run.value.x) + ' ' +
+             exact(run.value.y) + '\n');
 }
 
 void InputRecorder::writeStep(const Run<float>& run) {
-  out_ << frames(run.first, run.last) << " step " << exact(run.value) << '\n';
+  out_.write(frames(run.first, run.last) + " step " + exact(run.value) + '\n');
 }
 
 void InputRecorder::writePending() {
@@ -84,14 +88,12 @@ void InputRecorder::writePending() {
   step_.reset();
   for (const auto& [finger, run] : fingers_) writeFinger(finger, run);
   fingers_.clear();
-  out_.flush();
 }
 
 void InputRecorder::finish() {
   finished_ = true;
   writePending();
-  out_.close();
-  if (!out_) throw std::runtime_error("cannot write the recording " + path_.string());
+  if (out_.close()) throw writeError();
 }
 
 }  // namespace topple::input

@@ -2,16 +2,17 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/engine/output_file.h"
 #include "platform/input/input_source.h"
 
 namespace topple::input {
@@ -23,7 +24,8 @@ namespace topple::input {
 class InputRecorder final : public InputSource {
  public:
   // `frameTime` gives the time step of the frame being read. `opening` lines (comments,
-  // directives) go first. Throws std::runtime_error when the file cannot be written.
+  // directives) go first. Throws std::runtime_error naming the file and why when it cannot be
+  // written (only a regular file is: a FIFO or a device is refused without waiting).
   InputRecorder(std::unique_ptr<InputSource> source, const std::filesystem::path& file,
                 std::function<float()> frameTime, const std::vector<std::string>& opening);
   // Writes what is still pending, if finish did not.
@@ -49,10 +51,11 @@ class InputRecorder final : public InputSource {
   void writeFinger(int finger, const Run<glm::vec2>& run);
   void writeStep(const Run<float>& run);
   void writePending();
+  std::runtime_error writeError() const;
 
   std::unique_ptr<InputSource> source_;
   std::filesystem::path path_;
-  std::ofstream out_;
+  OutputFile out_;
   std::function<float()> frameTime_;
   std::optional<Run<float>> step_;
   std::map<int, Run<glm::vec2>> fingers_;  // the fingers down in the last frame

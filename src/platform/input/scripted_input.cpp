@@ -5,7 +5,6 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <vector>
 
 #include "platform/engine/bounded_file.h"
@@ -39,6 +38,8 @@ std::int64_t parseFrame(std::string_view text) {
   std::int64_t frame = 0;
   if (!readWhole(text, frame)) throw Problem{quoted(text) + " is not a frame number"};
   if (frame < 1) throw Problem{"frame " + std::string(text) + ": frames count from 1"};
+  if (frame > maxFrames)
+    throw Problem{"frame " + std::string(text) + ": a run has at most " + std::to_string(maxFrames) + " frames"};
   return frame;
 }
 
@@ -291,9 +292,7 @@ void ScriptedInput::requireNoCancelDuring(const Stroke& stroke) const {
 }
 
 void ScriptedInput::requireSeparateTouch(const Stroke& stroke) const {
-  std::vector<std::int64_t> neighbours{stroke.first - 1};
-  if (stroke.last < std::numeric_limits<std::int64_t>::max()) neighbours.push_back(stroke.last + 1);
-  for (const std::int64_t frame : neighbours)
+  for (const std::int64_t frame : {stroke.first - 1, stroke.last + 1})
     if (const Stroke* neighbour = strokeAt(stroke.finger, frame))
       throw Problem{"finger " + std::to_string(stroke.finger) + " is also down at frame " + std::to_string(frame) +
                     " (" + neighbour->origin + "), so the two would make one touch; leave a frame between them"};

@@ -13,6 +13,10 @@
 
 namespace topple::input {
 
+// The most frames a run takes, from --frames or a script: about nineteen days of play at 60
+// frames a second, far longer than any run and short of the counters' limits.
+inline constexpr std::int64_t maxFrames = 100'000'000;
+
 // Touches written down in advance, for headless runs and tests: a script file (the format is in
 // docs/input-script.md) and/or the command line's --tap and --hold shorthands, which all add to
 // the same script. Frames count from 1, as Time::frameCount does. Touch-only: no pointer.

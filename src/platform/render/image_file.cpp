@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/engine/bounded_file.h"
+#include "platform/engine/output_file.h"
+
 namespace topple::render {
 namespace {
 
@@ -26,23 +29,42 @@ void writePng(const TextureData& image, const std::filesystem::path& path) {
     throw fileError(path, "cannot write a " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                               " image of " + std::to_string(image.channels) + " channel(s) from " +
                               std::to_string(image.pixels.size()) + " bytes");
-  if (stbi_write_png(path.c_str(), image.width, image.height, image.channels, image.pixels.data(),
-                     image.width * image.channels) == 0)
-    throw fileError(path, "cannot be written");
+  // Encoded in memory, so that the file is written as every output is: a regular file only, and
+  // any failure to write reported (stb's own writer says nothing of a full disk).
+  std::string png;
+  const auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  };
+  if (stbi_write_png_to_func(append, &png, image.width, image.height, image.channels, image.pixels.data(),
+                             image.width * image.channels) == 0)
+    throw fileError(path, "cannot be encoded");
+  if (const auto problem = writeWholeFile(path, png)) throw fileError(path, "cannot be written: " + *problem);
+}
+
+TextureData decodeImage(std::string_view bytes, const std::filesystem::path& path) {
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int size = static_cast<int>(bytes.size());  // the bounded reader keeps it far below INT_MAX
+  int width = 0, height = 0, channels = 0;
+  if (stbi_info_from_memory(data, size, &width, &height, &channels) == 0)
+    throw fileError(path, std::string("not an image stb_image reads (") + stbi_failure_reason() + ")");
+  // Refused from the header alone: decoding first would cost the memory the limit saves.
+  if (width > maxImageSide || height > maxImageSide)
+    throw fileError(path, std::to_string(width) + "x" + std::to_string(height) + " pixels, more than the " +
+                              std::to_string(maxImageSide) + "x" + std::to_string(maxImageSide) +
+                              " a texture may have");
+  const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+      stbi_load_from_memory(data, size, &width, &height, &channels, 4), stbi_image_free);
+  if (pixels == nullptr)
+    throw fileError(path, std::string("not an image stb_image reads (") + stbi_failure_reason() + ")");
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  return {width, height, 4, std::vector<std::uint8_t>(pixels.get(), pixels.get() + count), newTextureStamp()};
 }
 
 TextureData readImageFile(const std::filesystem::path& path) {
-  std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (!std::filesystem::exists(status)) throw fileError(path, "no such file");
-  if (!std::filesystem::is_regular_file(status)) throw fileError(path, "not a regular file");
-  int width = 0, height = 0, channels = 0;
-  const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(path.c_str(), &width, &height, &channels, 4),
-                                                         stbi_image_free);
-  if (pixels == nullptr)
-    throw fileError(path, std::string("not an image stb_image reads (") + stbi_failure_reason() + ")");
-  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-  return {width, height, 4, std::vector<std::uint8_t>(pixels.get(), pixels.get() + bytes), newTextureStamp()};
+  const FileRead file = readBoundedFile(path);
+  if (file.outcome == FileRead::Outcome::Missing) throw fileError(path, "no such file");
+  if (file.outcome != FileRead::Outcome::Read) throw fileError(path, "cannot be read: " + file.problem);
+  return decodeImage(file.bytes, path);
 }
 
 }  // namespace topple::render

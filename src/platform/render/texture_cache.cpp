@@ -3,9 +3,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include <stb_image.h>
-
 #include "platform/engine/component.h"
+#include "platform/engine/confined_path.h"
 #include "platform/engine/content_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -29,15 +28,18 @@ std::optional<std::string> textureProblem(const Component& component, const std:
   const std::filesystem::path relative(texture);
   if (!staysInFolder(relative))
     return "texture \"" + texture + "\" must be a path inside the " + textureFolder + " folder";
-  const std::filesystem::path file = *folder / textureFolder / relative;
-  int width = 0;
-  int height = 0;
-  int channels = 0;
+  const std::filesystem::path textures = *folder / textureFolder;
   std::error_code error;  // a name the system refuses is no file, not an exception
-  if (!std::filesystem::is_regular_file(file, error))
+  if (std::filesystem::symlink_status(textures / relative, error).type() == std::filesystem::file_type::not_found)
     return "no texture file " + std::string(textureFolder) + "/" + texture;
-  if (stbi_info(file.c_str(), &width, &height, &channels) == 0)
-    return "texture " + std::string(textureFolder) + "/" + texture + " is not an image: " + stbi_failure_reason();
+  if (!leadsInside(textures, relative))
+    return "texture \"" + texture + "\" must be a file inside the " + textureFolder + " folder";
+  // Decoded whole, as the game will: a header can be sound above a cut or broken image.
+  try {
+    readImageFile(textures / relative);
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
   return std::nullopt;
 }
 
@@ -46,7 +48,8 @@ std::shared_ptr<const TextureData> TextureCache::get(const std::string& name) {
   if (auto it = loaded_.find(name); it != loaded_.end()) return it->second;
   std::shared_ptr<const TextureData> texture;
   try {
-    if (!staysInFolder(name)) throw std::runtime_error("texture \"" + name + "\" leaves " + folder_.string());
+    if (!staysInFolder(name) || !leadsInside(folder_, name))
+      throw std::runtime_error("texture \"" + name + "\" leaves " + folder_.string());
     texture = std::make_shared<const TextureData>(readImageFile(folder_ / name));
   } catch (const std::runtime_error& e) {
     log::error(std::string("cannot read texture: ") + e.what());

@@ -437,13 +437,29 @@ void KvsFile::saveValue(const std::string& key, Value value) {
   else entries_[found->second].value = std::move(value);
 }
 
+// Indented for a person to read, unless only the compact form stays within what the reader
+// takes; neither fits: nothing is written, and the warning is given once until one fits again.
+std::optional<std::string> KvsFile::readableText() {
+  const Json document = documentFromEntries(entries_);
+  std::string bytes = document.dump(2) + "\n";
+  if (bytes.size() > maxReadableFileBytes) bytes = document.dump() + "\n";
+  const bool fits = bytes.size() <= maxReadableFileBytes;
+  if (!fits && !saidTooLong_)
+    log::warning("could not save " + quoted(path_) + ": its values take " + std::to_string(bytes.size()) +
+                 " bytes, longer than the " + std::to_string(maxReadableFileBytes) +
+                 " bytes a save file may have; the file on disk is unchanged");
+  saidTooLong_ = !fits;
+  return fits ? std::optional(std::move(bytes)) : std::nullopt;
+}
+
 bool KvsFile::sync() {
   // Opening said so already; a warning at every pause and scene load would say nothing new.
   if (unreadable_) return false;
-  std::string bytes = documentFromEntries(entries_).dump(2) + "\n";
+  const std::optional<std::string> bytes = readableText();
+  if (!bytes) return false;
   std::filesystem::path temp = path_;
   temp += ".tmp-" + std::to_string(::getpid());
-  if (auto problem = writeTempFile(temp, bytes)) {
+  if (auto problem = writeTempFile(temp, *bytes)) {
     log::warning("could not save " + quoted(path_) + ": " + *problem + "; the file on disk is unchanged");
     return false;
   }

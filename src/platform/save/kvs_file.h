@@ -78,7 +78,9 @@ class KvsFile {
 
   // Replaces the file with the whole cache so that a crash leaves either the old file or the new
   // one. On failure logs a warning, leaves the old file as it was and returns false. A file that
-  // could not be read at open is never replaced: false, without another warning.
+  // could not be read at open is never replaced: false, without another warning. The file is
+  // never longer than the reader takes (maxReadableFileBytes): indented, or compact when only
+  // that fits; a cache too long either way is not written (one warning until it fits again).
   bool sync();
 
  private:
@@ -87,6 +89,7 @@ class KvsFile {
   void loadFromDisk();
   void setAsideUnreadable(const std::string& reason);
   void keepUnreadable(const std::string& reason);
+  std::optional<std::string> readableText();
 
   template <typename T>
   std::optional<T> load(const std::string& key) const {
@@ -101,6 +104,8 @@ class KvsFile {
   std::unordered_map<std::string, std::size_t> indexByKey_;
   // Why the file could not be read at start, when that said nothing of its contents.
   std::optional<std::string> unreadable_;
+  // The last sync found the values too long to write, and said so.
+  bool saidTooLong_ = false;
 };
 
 }  // namespace topple::save

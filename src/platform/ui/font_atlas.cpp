@@ -1,10 +1,11 @@
 #include "platform/ui/font_atlas.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include <stb_truetype.h>
+
+#include "platform/engine/bounded_file.h"
+#include "platform/ui/font_tables.h"
 
 namespace topple::ui {
 namespace {
@@ -22,10 +23,23 @@ struct CharacterRange {
 constexpr std::array<CharacterRange, 2> ranges = {{{U' ', 95}, {U'\u00a0', 96}}};
 constexpr std::size_t asciiGlyphs = 95;
 
-std::vector<unsigned char> readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read the font " + file.string());
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::runtime_error fontError(const std::string& name, const std::string& problem) {
+  return std::runtime_error("font file '" + name + "': " + problem);
+}
+
+std::string readFont(const std::filesystem::path& file) {
+  FileRead read = readBoundedFile(file);
+  if (read.outcome != FileRead::Outcome::Read) throw fontError(file.string(), "cannot be read: " + read.problem);
+  return std::move(read.bytes);
+}
+
+// The characters the atlas bakes, and the ASCII ones among them, which it kerns.
+FontUse atlasUse() {
+  FontUse use;
+  for (const CharacterRange& range : ranges)
+    for (int i = 0; i < range.count; ++i) use.drawn.push_back(range.first + static_cast<char32_t>(i));
+  use.kerned.assign(use.drawn.begin(), use.drawn.begin() + asciiGlyphs);
+  return use;
 }
 
 }  // namespace
@@ -44,13 +58,14 @@ char32_t nextCodepoint(std::string_view text, std::size_t& at) {
   return c;
 }
 
-FontAtlas::FontAtlas(const std::filesystem::path& fontFile) {
-  const std::vector<unsigned char> font = readFile(fontFile);
-  // stb_truetype trusts its input: only a file that starts as a font file does is given to it.
-  const int offset = font.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(font.data(), 0);
+FontAtlas::FontAtlas(const std::filesystem::path& fontFile) : FontAtlas(readFont(fontFile), fontFile.string()) {}
+
+FontAtlas::FontAtlas(std::string_view fontBytes, const std::string& name) {
+  // stb_truetype trusts every offset of its input: it sees only a font whose reads all stay inside.
+  if (auto problem = fontTablesProblem(fontBytes, atlasUse())) throw fontError(name, *problem);
+  const auto* font = reinterpret_cast<const unsigned char*>(fontBytes.data());
   stbtt_fontinfo info;
-  if (offset < 0 || stbtt_InitFont(&info, font.data(), offset) == 0)
-    throw std::runtime_error("the font " + fontFile.string() + " is not a TrueType font");
+  if (stbtt_InitFont(&info, font, 0) == 0) throw fontError(name, "not a TrueType font");
 
   int ascent = 0;
   int descent = 0;
@@ -72,10 +87,11 @@ FontAtlas::FontAtlas(const std::filesystem::path& fontFile) {
     packRanges[r] = {bakedHeight, static_cast<int>(ranges[r].first), nullptr, ranges[r].count, &packed[first], 0, 0};
   stbtt_pack_context pack;
   // One pixel of padding keeps neighbours out of a glyph's edge when it is drawn filtered.
-  if (stbtt_PackBegin(&pack, texture->pixels.data(), atlasSize, atlasSize, 0, 1, nullptr) == 0 ||
-      stbtt_PackFontRanges(&pack, font.data(), 0, packRanges.data(), static_cast<int>(packRanges.size())) == 0)
-    throw std::runtime_error("the font " + fontFile.string() + " does not fit its atlas");
+  if (stbtt_PackBegin(&pack, texture->pixels.data(), atlasSize, atlasSize, 0, 1, nullptr) == 0)
+    throw fontError(name, "cannot start its atlas");
+  const int allPacked = stbtt_PackFontRanges(&pack, font, 0, packRanges.data(), static_cast<int>(packRanges.size()));
   stbtt_PackEnd(&pack);
+  if (allPacked == 0) throw fontError(name, "does not fit its atlas");
 
   const float toLine = 1.0f / bakedHeight;
   const float toUv = 1.0f / atlasSize;

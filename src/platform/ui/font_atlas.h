@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,8 +23,11 @@ inline constexpr const char* gameFontFile = "fonts/DejaVuSans-Bold.ttf";
 // printable ASCII and Latin-1 characters; others are drawn as '?'. Texts are UTF-8.
 class FontAtlas {
  public:
-  // Throws std::runtime_error naming the file when it cannot be read or holds no font.
+  // Throws std::runtime_error naming the file and what is wrong when it cannot be read (through
+  // the bounded reader) or is no font the atlas can safely bake.
   explicit FontAtlas(const std::filesystem::path& fontFile);
+  // The same from the font's bytes; `name` stands for the file in messages.
+  FontAtlas(std::string_view fontBytes, const std::string& name);
 
   const std::shared_ptr<const render::TextureData>& texture() const { return texture_; }
 

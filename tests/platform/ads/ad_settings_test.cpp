@@ -77,7 +77,7 @@ TEST_F(AdSettingsTest, TheEnvironmentOverridesTheFile) {
   setenv("TOPPLE_AD_VIDEO_ID", "env-video", 1);
   setenv("TOPPLE_AD_LOAD_DELAY", "0.5", 1);
   setenv("TOPPLE_AD_FAILURE_RATE", "1", 1);
-  setenv("TOPPLE_AD_SHOW_SECONDS", "3", 1);
+  setenv("TOPPLE_AD_SHOW_SECONDS", "3600", 1);
   setenv("TOPPLE_AD_SCREEN_SHOW_SECONDS", "1.5", 1);
   const AdSettings s = loadAdSettings(file(soundFile));
   EXPECT_EQ(s.ids.appId, "env-app");
@@ -85,7 +85,7 @@ TEST_F(AdSettingsTest, TheEnvironmentOverridesTheFile) {
   EXPECT_EQ(s.ids.videoId, "env-video");
   EXPECT_EQ(s.simulation.loadDelaySeconds, 0.5);
   EXPECT_EQ(s.simulation.failureRate, 1.0);
-  EXPECT_EQ(s.simulation.showSeconds, 3.0);
+  EXPECT_EQ(s.simulation.showSeconds, 3600.0) << "the bound itself is taken";
   EXPECT_EQ(s.simulation.screenShowSeconds, 1.5);
   EXPECT_EQ(s.simulation.seed, 42u);
 }
@@ -109,20 +109,22 @@ TEST_F(AdSettingsTest, EveryBadSettingOfTheFileIsReportedAtItsPointer) {
   const std::string f = (folder / "ads.json").string();
   const auto faults = faultsOf(file(R"({
     "appId": "", "interstitialId": 7, "colour": "red",
-    "simulation": {"loadDelaySeconds": -1, "failureRate": 1.5, "showSeconds": "long", "seed": -3, "speed": 1}
+    "simulation": {"loadDelaySeconds": -1, "failureRate": 1.5, "showSeconds": "long", "seed": -3, "speed": 1,
+                   "screenShowSeconds": 1e308}
   })"));
-  EXPECT_THAT(faults, UnorderedElementsAreArray({
-                          f + ": /colour: is not a setting",
-                          f + ": /appId: expected a text that is not empty, got \"\"",
-                          f + ": /interstitialId: expected a text that is not empty, got 7",
-                          f + ": /videoId: missing",
-                          f + ": /simulation/speed: is not a setting",
-                          f + ": /simulation/loadDelaySeconds: expected a number of seconds, 0 or more, got -1",
-                          f + ": /simulation/failureRate: expected a number from 0 to 1, got 1.5",
-                          f + ": /simulation/showSeconds: expected a number of seconds, 0 or more, got \"long\"",
-                          f + ": /simulation/screenShowSeconds: missing",
-                          f + ": /simulation/seed: expected a whole number, 0 or more, got -3",
-                      }));
+  EXPECT_THAT(faults,
+              UnorderedElementsAreArray({
+                  f + ": /colour: is not a setting",
+                  f + ": /appId: expected a text that is not empty, got \"\"",
+                  f + ": /interstitialId: expected a text that is not empty, got 7",
+                  f + ": /videoId: missing",
+                  f + ": /simulation/speed: is not a setting",
+                  f + ": /simulation/loadDelaySeconds: expected a number of seconds from 0 to 3600, got -1",
+                  f + ": /simulation/failureRate: expected a number from 0 to 1, got 1.5",
+                  f + ": /simulation/showSeconds: expected a number of seconds from 0 to 3600, got \"long\"",
+                  f + ": /simulation/screenShowSeconds: expected a number of seconds from 0 to 3600, got 1e+308",
+                  f + ": /simulation/seed: expected a whole number, 0 or more, got -3",
+              }));
 }
 
 TEST_F(AdSettingsTest, EveryBadVariableIsNamedWithItsValue) {
@@ -133,12 +135,17 @@ TEST_F(AdSettingsTest, EveryBadVariableIsNamedWithItsValue) {
   };
   const Case cases[] = {
       {"TOPPLE_AD_VIDEO_ID", "", "TOPPLE_AD_VIDEO_ID: is set but empty; unset it to use the file's id"},
-      {"TOPPLE_AD_LOAD_DELAY", "soon", "TOPPLE_AD_LOAD_DELAY: expected a number of seconds, 0 or more, got \"soon\""},
-      {"TOPPLE_AD_LOAD_DELAY", "2s", "TOPPLE_AD_LOAD_DELAY: expected a number of seconds, 0 or more, got \"2s\""},
-      {"TOPPLE_AD_SHOW_SECONDS", "-1", "TOPPLE_AD_SHOW_SECONDS: expected a number of seconds, 0 or more, got \"-1\""},
-      {"TOPPLE_AD_SHOW_SECONDS", "inf", "TOPPLE_AD_SHOW_SECONDS: expected a number of seconds, 0 or more, got \"inf\""},
+      {"TOPPLE_AD_LOAD_DELAY", "soon",
+       "TOPPLE_AD_LOAD_DELAY: expected a number of seconds from 0 to 3600, got \"soon\""},
+      {"TOPPLE_AD_LOAD_DELAY", "2s", "TOPPLE_AD_LOAD_DELAY: expected a number of seconds from 0 to 3600, got \"2s\""},
+      {"TOPPLE_AD_SHOW_SECONDS", "-1",
+       "TOPPLE_AD_SHOW_SECONDS: expected a number of seconds from 0 to 3600, got \"-1\""},
+      {"TOPPLE_AD_SHOW_SECONDS", "inf",
+       "TOPPLE_AD_SHOW_SECONDS: expected a number of seconds from 0 to 3600, got \"inf\""},
       {"TOPPLE_AD_SCREEN_SHOW_SECONDS", "-2",
-       "TOPPLE_AD_SCREEN_SHOW_SECONDS: expected a number of seconds, 0 or more, got \"-2\""},
+       "TOPPLE_AD_SCREEN_SHOW_SECONDS: expected a number of seconds from 0 to 3600, got \"-2\""},
+      {"TOPPLE_AD_LOAD_DELAY", "3600.5",
+       "TOPPLE_AD_LOAD_DELAY: expected a number of seconds from 0 to 3600, got \"3600.5\""},
       {"TOPPLE_AD_FAILURE_RATE", "1.01", "TOPPLE_AD_FAILURE_RATE: expected a number from 0 to 1, got \"1.01\""},
       {"TOPPLE_AD_FAILURE_RATE", "nan", "TOPPLE_AD_FAILURE_RATE: expected a number from 0 to 1, got \"nan\""},
   };

@@ -9,6 +9,7 @@
 #include "platform/engine/json_text.h"
 #include "support/socket_file.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace topple {
 namespace {
@@ -53,13 +54,16 @@ TEST(BoundedFileTest, TakesRegularFilesWithinTheBoundAndNamesWhyOthersAreRefused
 }
 
 TEST(BoundedFileTest, AFileThePlayerMayNotReadIsUnreadableNotRefused) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads any file";
   TempFolder folder;
   testing_support::writeFile(folder / "locked", "text");
   std::filesystem::permissions(folder / "locked", std::filesystem::perms::none);
-  const FileRead read = readBoundedFile(folder / "locked");
-  EXPECT_EQ(read.outcome, Outcome::Unreadable);
-  EXPECT_EQ(read.problem, "cannot open it: Permission denied");
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
+  const auto said = testing_support::runUnprivileged([&] {
+    const FileRead read = readBoundedFile(folder / "locked");
+    return std::string(read.outcome == Outcome::Unreadable ? "unreadable: " : "not unreadable: ") + read.problem;
+  });
+  if (!said) GTEST_SKIP() << "cannot give up root to be refused the file";
+  EXPECT_EQ(*said, "unreadable: cannot open it: Permission denied");
 }
 
 std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }

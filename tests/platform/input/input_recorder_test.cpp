@@ -96,7 +96,8 @@ TEST_F(InputRecorderTest, AFileThatCannotBeWrittenIsNamed) {
     InputRecorder recorder(std::make_unique<QueuedSource>(), nowhere, [] { return 0.0f; }, {});
     FAIL() << "no error";
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "cannot write the recording " + nowhere.string());
+    EXPECT_EQ(std::string(e.what()),
+              "cannot write the recording to " + nowhere.string() + ": No such file or directory");
   }
 }
 

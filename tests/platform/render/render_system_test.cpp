@@ -1,5 +1,6 @@
 // What the render system puts in a frame's draw list: batches, camera, light, particles.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <optional>
@@ -180,7 +181,16 @@ TEST_F(RenderSystemTest, DrawingGoesToTheBackendWithItsSizeAndOverlaysOverTheCan
   EXPECT_EQ(backend.frames.size(), 1u);
 }
 
-// A content folder of the test's own: a texture, and the shipped font.
+// A PNG's bytes with the size its header gives changed: the pixels stay what they were.
+std::string withDeclaredSize(std::string png, std::uint32_t width, std::uint32_t height) {
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+    png[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+  }
+  return png;
+}
+
+// A content folder of the test's own: textures, and the shipped font.
 class TexturedTest : public RenderTest {
  protected:
   // A content source whose files are in the test's folder.
@@ -204,6 +214,12 @@ class TexturedTest : public RenderTest {
     const unsigned char pixels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
     stbi_write_png((assets / "textures" / "crate.png").c_str(), 2, 2, 4, pixels, 8);
     testing_support::writeFile(assets / "textures" / "broken.png", "not a picture");
+    const std::string crate = testing_support::readFile(assets / "textures" / "crate.png");
+    testing_support::writeFile(assets / "textures" / "cut.png", crate.substr(0, crate.size() - 20));
+    testing_support::writeFile(assets / "textures" / "huge.png", withDeclaredSize(crate, 16384, 16384));
+    testing_support::writeFile(elsewhere / "secret.png", crate);
+    std::filesystem::create_symlink(elsewhere / "secret.png", assets / "textures" / "linked.png");
+    ::mkfifo((assets / "textures" / "pipe.png").c_str(), 0600);
     engine.setContent(std::make_unique<Folder>(assets.path()));
   }
 
@@ -218,6 +234,7 @@ class TexturedTest : public RenderTest {
   }
 
   TempFolder assets;
+  TempFolder elsewhere;
 };
 
 TEST_F(TexturedTest, ATexturedRendererHasABatchOfItsOwnAndTheFileIsReadOnce) {
@@ -255,14 +272,29 @@ TEST_F(TexturedTest, ATextureThatCannotBeDrawnIsAContentFault) {
     {"name": "Missing", "components": [{"type": "MeshRenderer", "texture": "wood.png"}]},
     {"name": "Broken", "components": [{"type": "MeshRenderer", "texture": "broken.png"}]},
     {"name": "Outside", "components": [{"type": "RectTransform"}, {"type": "Image", "texture": "../secret.png"}]},
-    {"name": "Fine", "components": [{"type": "RectTransform"}, {"type": "Image", "texture": "crate.png"}]}]})");
-  ASSERT_EQ(faults.size(), 3u);
+    {"name": "Fine", "components": [{"type": "RectTransform"}, {"type": "Image", "texture": "crate.png"}]},
+    {"name": "Cut", "components": [{"type": "MeshRenderer", "texture": "cut.png"}]},
+    {"name": "Huge", "components": [{"type": "MeshRenderer", "texture": "huge.png"}]},
+    {"name": "Linked", "components": [{"type": "MeshRenderer", "texture": "linked.png"}]},
+    {"name": "Pipe", "components": [{"type": "MeshRenderer", "texture": "pipe.png"}]}]})");
+  ASSERT_EQ(faults.size(), 7u);
   EXPECT_EQ(faults[0].describe(), "scene.json: /objects/0/components/0/texture: no texture file textures/wood.png");
   EXPECT_EQ(faults[1].pointer, "/objects/1/components/0/texture");
-  EXPECT_TRUE(faults[1].message.starts_with("texture textures/broken.png is not an image")) << faults[1].message;
+  EXPECT_EQ(faults[1].message, "image file '" + (assets / "textures/broken.png").string() +
+                                   "': not an image stb_image reads (unknown image type)");
   EXPECT_EQ(faults[2].describe(),
             "scene.json: /objects/2/components/1/texture: texture \"../secret.png\" must be a path inside the textures "
             "folder");
+  EXPECT_EQ(faults[3].message,
+            "image file '" + (assets / "textures/cut.png").string() + "': not an image stb_image reads (outofdata)");
+  EXPECT_EQ(faults[4].message, "image file '" + (assets / "textures/huge.png").string() +
+                                   "': 16384x16384 pixels, more than the 4096x4096 a texture may have");
+  EXPECT_EQ(faults[5].message, "texture \"linked.png\" must be a file inside the textures folder");
+  EXPECT_EQ(faults[6].message, "image file '" + (assets / "textures/pipe.png").string() +
+                                   "': cannot be read: not a regular file (a FIFO)");
+  TextureCache cache(assets / "textures");
+  EXPECT_EQ(cache.get("linked.png"), nullptr) << "the game does not draw what the check refuses";
+  EXPECT_NE(cache.get("crate.png"), nullptr);
 }
 
 }  // namespace

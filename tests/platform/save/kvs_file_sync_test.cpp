@@ -10,8 +10,12 @@
 #include <regex>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/bounded_file.h"
 #include "platform/save/kvs_file.h"
 #include "platform/save/save_test_fixture.h"
+#include "support/unprivileged.h"
 
 namespace topple::save {
 namespace {
@@ -20,22 +24,6 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 
 using KvsFileSyncTest = SaveFolderTest;
-
-constexpr int kSkipExit = 77;
-
-// Reads what a child wrote to the pipe until it closes its end.
-std::string readUntilClosed(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t count; (count = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, count);
-  return text;
-}
-
-int exitCodeOf(pid_t pid) {
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // Root may write anywhere, so the child that syncs gives up root before it tries.
 TEST_F(KvsFileSyncTest, UnwritableFolderKeepsTheOldFileAndSaysWhy) {
@@ -47,31 +35,17 @@ TEST_F(KvsFileSyncTest, UnwritableFolderKeepsTheOldFileAndSaysWhy) {
   std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                                            std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
 
-  int pipeEnds[2];
-  ASSERT_EQ(::pipe(pipeEnds), 0);
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(pipeEnds[0]);
-    constexpr uid_t kNobody = 65534;
-    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(kSkipExit);
-    bool saved = file->sync();
-    for (const std::string& warning : warnings) {
-      std::string line = warning + "\n";
-      (void)!::write(pipeEnds[1], line.data(), line.size());
-    }
-    ::_exit(saved ? 1 : 0);
-  }
-  ::close(pipeEnds[1]);
-  std::string logged = readUntilClosed(pipeEnds[0]);
-  ::close(pipeEnds[0]);
-  int exitCode = exitCodeOf(child);
-  if (exitCode == kSkipExit) GTEST_SKIP() << "cannot drop root to make the folder unwritable";
+  const auto logged = testing_support::runUnprivileged([&] {
+    std::string said = file->sync() ? "saved\n" : "";
+    for (const std::string& warning : warnings) said += warning + "\n";
+    return said;
+  });
+  if (!logged) GTEST_SKIP() << "cannot drop root to make the folder unwritable";
 
-  EXPECT_EQ(exitCode, 0) << "sync did not report the failure";
-  EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
-  EXPECT_THAT(logged, HasSubstr("\"" + savePath().string() + "\""));
-  EXPECT_THAT(logged, HasSubstr("Permission denied"));
+  EXPECT_THAT(*logged, testing::Not(HasSubstr("saved"))) << "sync did not report the failure";
+  EXPECT_EQ(std::count(logged->begin(), logged->end(), '\n'), 1) << *logged;
+  EXPECT_THAT(*logged, HasSubstr("\"" + savePath().string() + "\""));
+  EXPECT_THAT(*logged, HasSubstr("Permission denied"));
   EXPECT_EQ(readBytes(savePath()), before);
   EXPECT_THAT(folderListing(), ElementsAre("save.json"));
 }
@@ -84,6 +58,39 @@ TEST_F(KvsFileSyncTest, MissingFolderFailsWithoutCreatingAnything) {
   EXPECT_THAT(warnings[0], HasSubstr((folder / "gone" / "save.json").string()));
   EXPECT_THAT(warnings[0], HasSubstr("No such file or directory"));
   EXPECT_TRUE(folderListing().empty());
+}
+
+// A file the reader takes is rewritten as one it takes too, however its layout grew the bytes;
+// a cache too large for any layout is not written at all.
+TEST_F(KvsFileSyncTest, TheWriterNeverWritesWhatTheReaderRefuses) {
+  auto file = KvsFile::open(savePath());
+  file->saveInt("coin", 1234);
+  file->saveIntArray("marks", {0});
+  ASSERT_TRUE(file->sync());
+  // About 4 MB as written here; two-space indents would make it 22 MB.
+  auto document = nlohmann::json::parse(readBytes(savePath()));
+  document["entries"][1]["value"] = std::vector<int>(2'000'000, 0);
+  writeBytes(savePath(), document.dump());
+  ASSERT_LT(std::filesystem::file_size(savePath()), maxReadableFileBytes / 2);
+
+  EXPECT_TRUE(KvsFile::open(savePath())->sync());
+  EXPECT_LE(std::filesystem::file_size(savePath()), maxReadableFileBytes);
+  auto reopened = KvsFile::open(savePath());
+  EXPECT_EQ(reopened->loadInt("coin"), 1234);
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+
+  const std::string before = readBytes(savePath());
+  reopened->saveIntArray("marks", std::vector<int>(maxReadableFileBytes / 2, 0));
+  EXPECT_FALSE(reopened->sync());
+  EXPECT_FALSE(reopened->sync());
+  ASSERT_EQ(warnings.size(), 1u) << "one warning, not one a sync";
+  EXPECT_THAT(warnings[0], HasSubstr("longer than the 16777216 bytes a save file may have"));
+  EXPECT_THAT(warnings[0], HasSubstr("the file on disk is unchanged"));
+  EXPECT_EQ(readBytes(savePath()), before);
+  EXPECT_THAT(folderListing(), ElementsAre("save.json"));
+  reopened->saveIntArray("marks", {1});
+  EXPECT_TRUE(reopened->sync()) << "a cache that fits again is written";
+  EXPECT_EQ(KvsFile::open(savePath())->loadIntArray("marks"), std::vector<int>{1});
 }
 
 // Two contents with the same keys in the same order but of different types and lengths, so that

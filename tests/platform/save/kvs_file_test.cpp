@@ -14,6 +14,7 @@
 
 #include "platform/save/save_test_fixture.h"
 #include "support/socket_file.h"
+#include "support/unprivileged.h"
 
 namespace topple::save {
 namespace {
@@ -298,15 +299,19 @@ TEST_F(KvsFileTest, AFileTheSystemWillNotOpenIsLeftAloneAndNeverSavedOver) {
 }
 
 TEST_F(KvsFileTest, AReadableFileWithoutPermissionKeepsItsValuesOnDisk) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads any file";
   auto original = KvsFile::open(savePath());
   original->saveInt("coin", 1234);
   ASSERT_TRUE(original->sync());
   std::filesystem::permissions(savePath(), std::filesystem::perms::none);
-  auto file = KvsFile::open(savePath());
-  EXPECT_FALSE(file->loadInt("coin"));
-  EXPECT_FALSE(file->sync());
-  std::filesystem::permissions(savePath(), std::filesystem::perms::owner_read);
+  // Open to all, so that only the file's own permission keeps the player out, and a sync could
+  // replace it.
+  std::filesystem::permissions(folder, std::filesystem::perms::all);
+  const auto said = testing_support::runUnprivileged([&] {
+    auto file = KvsFile::open(savePath());
+    return std::string(file->loadInt("coin") ? "read the coins" : "no coins") + (file->sync() ? ", synced" : "");
+  });
+  if (!said) GTEST_SKIP() << "cannot give up root to be refused the file";
+  EXPECT_EQ(*said, "no coins");
   EXPECT_EQ(KvsFile::open(savePath())->loadInt("coin"), 1234);
 }
 
