@@ -87,7 +87,8 @@ nlohmann::json sceneAfterPlaying(bool withBanner) {
     game.changer().banner.get()->object().setActive(false);
     game.changer().banner = nullptr;
   }
-  game.session->runFrames(60 * 20);
+  // Long enough for two levels, their fades and the starts between them, in every build.
+  game.session->runFrames(60 * 40);
   EXPECT_GE(SaveLoadCache::Load(SaveLoadCache::main, "current_level"), 2) << "levels were finished";
   const nlohmann::json dump = dumpScene(game.engine());
   nlohmann::json rest = dump;
