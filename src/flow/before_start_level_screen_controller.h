@@ -47,14 +47,6 @@ class Text;
 // bsl has at least eight children (6 and 7 are hidden during a crash); child 1 of SkinsUI holds
 // one toggle per kind; child 0 of each reward button carries its text label.
 class BeforeStartLevelScreenController : public Component {
- private:
-  // What the last tag search of RemoveShooterPrefab found.
-  std::vector<Ref<SceneObject>> RemoveShooterByTag;
-  glm::vec3 ShooterStartPos = contract::shooterStartPosition;
-  // Where the bullet template waits, out of play; the level changer spares objects here.
-  glm::vec3 bullet_pos = contract::parkingPoint;
-  Ref<Fire> FireController;
-
  public:
   // The shooter follower, whose gathered course objects a continue removes.
   Ref<ShooterController> sc;
@@ -73,39 +65,12 @@ class BeforeStartLevelScreenController : public Component {
   Ref<ui::Button> character_button;
   // Seconds left on the continue countdown.
   float time = 0.0f;
-
- private:
-  float scale = 1.0f;
-  std::int32_t last_selected_skin = 1;
-  Ref<SceneObject> temp_bullet;
-  bool countdownWaiting_ = false;
-
- public:
   // Aim mode has been granted for the current level.
   bool aim_ads = false;
   Ref<SceneObject> SkinsUI;
   // The health bar's fill.
   Ref<ui::Image> BarFillProgress;
 
- private:
-  // Seconds left until each timed reward is ready.
-  double getrewardcoincounter = 0.0;
-  double getrewarddiamondcounter = 0.0;
-  // The claim time and the local time read by the last reward set-up, and the time between.
-  save::DateTime old_date{};
-  save::DateTime new_date{};
-  std::chrono::microseconds dif{0};
-  // The seconds left of the last countdown step, as its label shows them.
-  std::chrono::milliseconds t{0};
-  // The saved balances just before the last reward of each was added.
-  std::int32_t reward_coin_text = 0;
-  std::int32_t reward_diamond_text = 0;
-  // Reward reports received, coin and diamond together.
-  std::int32_t coin_diamond = 0;
-  // The engine's suspended time that the waits have taken off.
-  double suspendedSeen_ = 0.0;
-
- public:
   // Starts the current level at once.
   void ButtonGo();
   // Rebuilds the level from its pristine copy; play waits for the next tap.
@@ -157,11 +122,13 @@ class BeforeStartLevelScreenController : public Component {
   void onLateFrame() override;
 
  private:
-  // Has `gun` read this screen's aim mode and kind, and hand it the bodies it builds.
-  void arm(Fire* gun);
+  // The screen's lifecycle and panel moves (before_start_level_screen_controller.cpp).
   void registerWithTapToStart();
   void registerRewards();
-  void buildKind();
+  void showPanelParts();
+  void clearCrashMarks();
+
+  // The continue countdown (before_start_level_screen_continue.cpp).
   // Set while a task lives, also when the engine drops the task unfinished.
   struct WaitingMark {
     explicit WaitingMark(bool& flag) : flag(flag) { flag = true; }
@@ -169,13 +136,12 @@ class BeforeStartLevelScreenController : public Component {
     WaitingMark(const WaitingMark&) = delete;
     bool& flag;
   };
-
   // One frame's step of the continue countdown; it then waits until the countdown is over,
   // unless an earlier step already waits for that.
   Task countDown();
-  void showPanelParts();
-  void clearCrashMarks();
+  bool countdownWaiting_ = false;
 
+  // The timed rewards (before_start_level_screen_rewards.cpp).
   // What differs between the two timed rewards.
   struct TimedReward;
   static const TimedReward& coinReward();
@@ -192,7 +158,36 @@ class BeforeStartLevelScreenController : public Component {
   // Whether its label reads the ready text; a reward without a label is neither.
   bool rewardReady(const TimedReward& reward) const;
   bool rewardWaiting(const TimedReward& reward) const;
+  // Seconds left until each timed reward is ready.
+  double getrewardcoincounter = 0.0;
+  double getrewarddiamondcounter = 0.0;
+  // The claim time and the local time read by the last reward set-up, and the time between.
+  save::DateTime old_date{};
+  save::DateTime new_date{};
+  std::chrono::microseconds dif{0};
+  // The seconds left of the last countdown step, as its label shows them.
+  std::chrono::milliseconds t{0};
+  // The saved balances just before the last reward of each was added.
+  std::int32_t reward_coin_text = 0;
+  std::int32_t reward_diamond_text = 0;
+  // Reward reports received, coin and diamond together.
+  std::int32_t coin_diamond = 0;
+  // The engine's suspended time that the waits have taken off.
+  double suspendedSeen_ = 0.0;
 
+  // The shooter build (before_start_level_screen_shooter.cpp).
+  // Has `gun` read this screen's aim mode and kind, and hand it the bodies it builds.
+  void arm(Fire* gun);
+  void buildKind();
+  // What the last tag search of RemoveShooterPrefab found.
+  std::vector<Ref<SceneObject>> RemoveShooterByTag;
+  glm::vec3 ShooterStartPos = contract::shooterStartPosition;
+  // Where the bullet template waits, out of play; the level changer spares objects here.
+  glm::vec3 bullet_pos = contract::parkingPoint;
+  Ref<Fire> FireController;
+  float scale = 1.0f;
+  std::int32_t last_selected_skin = 1;
+  Ref<SceneObject> temp_bullet;
   PutOnSkin putOnSkin_;
 };
 

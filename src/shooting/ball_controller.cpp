@@ -13,8 +13,6 @@ namespace {
 
 const ComponentRegistration<BallController> registration("BallController");
 
-// The physics step length play runs at, as the game manager sets it.
-
 }  // namespace
 
 void BallController::visitFields(FieldVisitor& v) { v("minCamDistance", minCamDistance); }

@@ -78,7 +78,6 @@ class Fire : public Component {
   // Aiming
   void makeMarker(SceneObject& rig, int index);
   void clampToCone(SceneObject& rig, bool inPlay);
-  bool dragHitsSomething(const input::Input& input);
 
   // Firing
   bool triggerHeld(const input::Input& input) const;

@@ -103,7 +103,6 @@ class MainMenu : public Component {
  private:
   struct Kind;
   static const Kind* kindOf(const std::string& kindId);
-  const std::vector<Material>& materialsOf(const Kind& kind) const;
   void takeTemplateMeshes();
   void registerWithScreens();
   void selectTexture(const std::vector<Material>& materials, bool clicked);

@@ -19,9 +19,8 @@
 namespace topple {
 namespace {
 
+using testing_support::headlessDump;
 using testing_support::objectsByPath;
-using testing_support::readFile;
-using testing_support::runTopple;
 using testing_support::TempFolder;
 
 // The middle of the overlay's close button.
@@ -69,12 +68,7 @@ class AdvertPauseEndToEndTest : public ::testing::Test {
   // The replay of the recording on a fresh data folder, ended after `frames` frames.
   nlohmann::json replay(std::int64_t frames) {
     TempFolder data;
-    const auto dumpFile = scratch / "dump.json";
-    const auto run = runTopple("run --headless --data-dir " + data.path().string() + " --input " + recording.string() +
-                                   " --frames " + std::to_string(frames) + " --dump " + dumpFile.string(),
-                               scratch);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    return nlohmann::json::parse(readFile(dumpFile));
+    return headlessDump(data, "--input " + recording.string() + " --frames " + std::to_string(frames), scratch);
   }
 
   TempFolder recordingData;

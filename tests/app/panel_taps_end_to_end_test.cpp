@@ -15,6 +15,7 @@ namespace topple {
 namespace {
 
 using testing_support::componentFields;
+using testing_support::headlessDump;
 using testing_support::objectsByPath;
 using testing_support::readFile;
 using testing_support::runTopple;
@@ -29,12 +30,7 @@ constexpr const char* openShop = "--tap 5:360:390";
 class PanelTapsEndToEndTest : public ::testing::Test {
  protected:
   nlohmann::json run(int frames, const std::string& touches) {
-    const auto dumpFile = scratch / "dump.json";
-    const auto outcome = runTopple("run --headless --frames " + std::to_string(frames) + " --data-dir " +
-                                       data.path().string() + " " + touches + " --dump " + dumpFile.string(),
-                                   scratch);
-    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-    return objectsByPath(nlohmann::json::parse(readFile(dumpFile)));
+    return objectsByPath(headlessDump(data, "--frames " + std::to_string(frames) + " " + touches, scratch));
   }
   TempFolder data;
   TempFolder scratch;

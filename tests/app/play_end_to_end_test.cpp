@@ -10,9 +10,8 @@
 namespace topple {
 namespace {
 
+using testing_support::headlessDump;
 using testing_support::objectsByPath;
-using testing_support::readFile;
-using testing_support::runTopple;
 using testing_support::TempFolder;
 
 // The game opens on the pre-level screen, whose go button is at (210, 1075). Shots leave the muzzle
@@ -23,12 +22,7 @@ constexpr const char* boxTap = "--tap 20:360:316";
 class PlayEndToEndTest : public ::testing::Test {
  protected:
   nlohmann::json play(int frames, const std::string& touches) {
-    const auto dumpFile = scratch / "dump.json";
-    const auto run = runTopple("run --headless --frames " + std::to_string(frames) + " --data-dir " +
-                                   data.path().string() + " " + touches + " --dump " + dumpFile.string(),
-                               scratch);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    return nlohmann::json::parse(readFile(dumpFile));
+    return headlessDump(data, "--frames " + std::to_string(frames) + " " + touches, scratch);
   }
 
   TempFolder data;

@@ -21,6 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
+using testing_support::headlessDump;
 using testing_support::objectsByPath;
 using testing_support::readFile;
 using testing_support::runTopple;
@@ -57,12 +58,7 @@ class RewardsEndToEndTest : public ::testing::Test {
     ASSERT_EQ(set.exitCode, 0) << set.err;
   }
   std::map<std::string, nlohmann::json> run(int frames, const std::string& touches) {
-    const auto dumpFile = scratch / "dump.json";
-    const auto outcome = runTopple("run --headless --frames " + std::to_string(frames) + " --data-dir " +
-                                       data.path().string() + " " + touches + " --dump " + dumpFile.string(),
-                                   scratch);
-    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-    return objectsByPath(nlohmann::json::parse(readFile(dumpFile)));
+    return objectsByPath(headlessDump(data, "--frames " + std::to_string(frames) + " " + touches, scratch));
   }
   static std::string text(const std::map<std::string, nlohmann::json>& objects, const std::string& path) {
     return testing_support::dumpedText(objects.at(path));

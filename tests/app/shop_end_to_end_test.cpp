@@ -16,6 +16,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using testing_support::componentFields;
+using testing_support::headlessDump;
 using testing_support::objectsByPath;
 using testing_support::readFile;
 using testing_support::runTopple;
@@ -42,12 +43,7 @@ class ShopEndToEndTest : public ::testing::Test {
     ASSERT_EQ(set.exitCode, 0) << set.err;
   }
   nlohmann::json run(int frames, const std::string& touches) {
-    const auto dumpFile = scratch / "dump.json";
-    const auto outcome = runTopple("run --headless --frames " + std::to_string(frames) + " --data-dir " +
-                                       data.path().string() + " " + touches + " --dump " + dumpFile.string(),
-                                   scratch);
-    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-    return nlohmann::json::parse(readFile(dumpFile));
+    return headlessDump(data, "--frames " + std::to_string(frames) + " " + touches, scratch);
   }
   TempFolder data;
   TempFolder scratch;

@@ -103,11 +103,7 @@ TEST_F(ToppleCommandTest, TheInPlayCountersShowTheSavedTotalsFromTheFirstFrame) 
   ASSERT_EQ(topple("save set " + main + " coin int 1234").exitCode, 0);
   ASSERT_EQ(topple("save set " + main + " diamond int 56").exitCode, 0);
 
-  const auto dumpFile = scratch / "dump.json";
-  const Outcome run =
-      topple("run --headless --frames 1 --data-dir " + data.path().string() + " --dump " + dumpFile.string());
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  const auto byPath = objectsByPath(nlohmann::json::parse(readFile(dumpFile)));
+  const auto byPath = objectsByPath(testing_support::headlessDump(data, "--frames 1", scratch));
   auto textOf = [&](const std::string& path) { return testing_support::dumpedText(byPath.at(path)); };
   EXPECT_EQ(textOf("Canvas/HUD/CoinCounter"), "1234");
   EXPECT_EQ(textOf("Canvas/HUD/DiamondCounter"), "56");

@@ -108,51 +108,41 @@ class LevelScene {
   Ref<SceneObject> looseBullet;
 };
 
-// What each caller of sex leaves, by where the level lies; checked once the frame is over.
+// What each caller of sex leaves, by where the level lies; checked once the frame is over. The
+// defaults are a restart in the middle of the first stage.
 struct Outcome {
   const char* what;
-  int stage;
+  int stage = 0;
   int level;
-  std::int32_t flag;
-  bool go;
-  int scene;
+  std::int32_t flag = 0;
+  bool go = false;
+  int scene = 0;
   int activeLevel;  // index in the container; -1 when another stage was loaded
-  bool activeIsPristineCopy;
-  bool playing;
-  bool paused;
-  bool courseReset;
+  bool activeIsPristineCopy = true;
+  bool playing = false;
+  bool paused = true;
+  bool courseReset = true;
   const char* labels;
-  float time;
+  float time = 10.0f;
   int savedLevel;
-  int savedStage;
+  int savedStage = 0;
 };
 
 TEST(LevelChangerOutcomes, EachCallerAndPositionInTheStage) {
   const Outcome outcomes[] = {
       {.what = "advance within a stage",
-       .stage = 0,
        .level = 0,
        .flag = 1,
-       .go = false,
-       .scene = 0,
        .activeLevel = 1,
        .activeIsPristineCopy = false,
-       .playing = false,
-       .paused = true,
-       .courseReset = true,
        .labels = "LEVEL 2",
-       .time = 10.0f,
-       .savedLevel = 1,
-       .savedStage = 0},
+       .savedLevel = 1},
       {.what = "advance from a stage's last level",
-       .stage = 0,
        .level = 2,
        .flag = 1,
-       .go = false,
        .scene = 1,
        .activeLevel = -1,
        .activeIsPristineCopy = false,
-       .playing = false,
        .paused = false,
        .courseReset = false,
        .labels = "",
@@ -163,77 +153,33 @@ TEST(LevelChangerOutcomes, EachCallerAndPositionInTheStage) {
        .stage = 1,
        .level = 2,
        .flag = 1,
-       .go = false,
        .scene = 1,
        .activeLevel = 2,
-       .activeIsPristineCopy = true,
-       .playing = false,
-       .paused = true,
-       .courseReset = true,
        .labels = "X",
        .time = 3.0f,
        .savedLevel = 2,
        .savedStage = 1},
-      {.what = "restart",
-       .stage = 0,
-       .level = 1,
-       .flag = 0,
-       .go = false,
-       .scene = 0,
-       .activeLevel = 1,
-       .activeIsPristineCopy = true,
-       .playing = false,
-       .paused = true,
-       .courseReset = true,
-       .labels = "LEVEL 2",
-       .time = 10.0f,
-       .savedLevel = 1,
-       .savedStage = 0},
-      {.what = "restart on a stage's last level",
-       .stage = 0,
-       .level = 2,
-       .flag = 0,
-       .go = false,
-       .scene = 0,
-       .activeLevel = 2,
-       .activeIsPristineCopy = true,
-       .playing = false,
-       .paused = true,
-       .courseReset = true,
-       .labels = "LEVEL 3",
-       .time = 10.0f,
-       .savedLevel = 2,
-       .savedStage = 0},
+      {.what = "restart", .level = 1, .activeLevel = 1, .labels = "LEVEL 2", .savedLevel = 1},
+      {.what = "restart on a stage's last level", .level = 2, .activeLevel = 2, .labels = "LEVEL 3", .savedLevel = 2},
       {.what = "go",
-       .stage = 0,
        .level = 1,
-       .flag = 0,
        .go = true,
-       .scene = 0,
        .activeLevel = 1,
        .activeIsPristineCopy = false,
        .playing = true,
        .paused = false,
-       .courseReset = true,
        .labels = "LEVEL 2",
-       .time = 10.0f,
-       .savedLevel = 1,
-       .savedStage = 0},
+       .savedLevel = 1},
       {.what = "go on a stage's last level",
-       .stage = 0,
        .level = 2,
-       .flag = 0,
        .go = true,
-       .scene = 0,
        .activeLevel = 2,
        .activeIsPristineCopy = false,
        .playing = true,
        .paused = false,
        .courseReset = false,
        .labels = "X",
-       .time = 10.0f,
-       .savedLevel = 2,
-       .savedStage = 0},
+       .savedLevel = 2},
   };
   for (const Outcome& o : outcomes) {
     SCOPED_TRACE(o.what);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -34,6 +35,16 @@ inline Outcome runTopple(const std::string& arguments, const TempFolder& scratch
 // Runs one of the repository's scripts (scripts/NAME) with these arguments.
 inline Outcome runScript(const std::string& name, const std::string& arguments, const TempFolder& scratch) {
   return runCommand(std::string(TOPPLE_SOURCE_DIR "/scripts/") + name + " " + arguments, scratch);
+}
+
+// Runs the game headless on the data folder with these further arguments (frames, touches, an
+// input script) and returns the scene it dumped as it ended; a run that fails fails the test.
+inline nlohmann::json headlessDump(const TempFolder& data, const std::string& arguments, const TempFolder& scratch) {
+  const auto dumpFile = scratch / "dump.json";
+  const Outcome run = runTopple(
+      "run --headless --data-dir " + data.path().string() + " " + arguments + " --dump " + dumpFile.string(), scratch);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  return nlohmann::json::parse(readFile(dumpFile));
 }
 
 // The objects of a --dump file by path.

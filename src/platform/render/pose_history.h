@@ -34,8 +34,6 @@ class PoseHistory {
   glm::mat4 drawnMatrix(const SceneObject& object, float stepFraction);
   void clear();
 
-  std::size_t followedCount() const { return entries_.size(); }
-
  private:
   struct Entry {
     ObjectRegistry::Id object;

@@ -8,8 +8,6 @@ namespace topple::render {
 struct Ray {
   glm::vec3 origin{0.0f};
   glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
-
-  glm::vec3 pointAt(float distance) const { return origin + direction * distance; }
 };
 
 }  // namespace topple::render
