@@ -64,7 +64,7 @@ PORT ?= 8080
 
 web:
 	@scripts/install-deps web
-	$(WEB_ENV) emcmake cmake -S web -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	$(WEB_ENV) emcmake cmake -S web -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOPPLE_WERROR=$(WERROR) >/dev/null
 	$(WEB_ENV) cmake --build build/web-cmake -j $(JOBS)
 
 serve-web: web

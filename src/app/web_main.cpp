@@ -4,9 +4,7 @@
 #include <emscripten.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -15,6 +13,8 @@
 #include "app/autoplayer.h"
 #include "app/window_run.h"
 #include "core/game_manager.h"
+#include "core/save_load_cache.h"
+#include "core/scene_contract.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ad_service.h"
 #include "platform/render/camera.h"
@@ -28,17 +28,14 @@ namespace {
 
 constexpr const char* saveDir = "/save";
 
-// The save folder's files and their contents: what changes when a sync moment writes. (The
-// browser's file system keeps write times in whole seconds, too coarse to tell.)
-std::string folderState() {
-  std::string state;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(saveDir, error)) {
-    std::ifstream file(entry.path(), std::ios::binary);
-    state += entry.path().filename().string() + '\n';
-    state.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
-  return state;
+// The save folder written through to the browser's storage; the page queues a write asked for
+// while one is under way.
+void storeSaves() { EM_ASM(Module.storeSaves();); }
+
+// A fired bullet: a clone of the gun's bullet template, itself a clone of the shooter's.
+bool isFlyingBullet(const SceneObject& root) {
+  static const std::string firedSuffix = std::string(contract::cloneSuffix) + contract::cloneSuffix;
+  return root.tag() == contract::tag::bullet && root.name().ends_with(firedSuffix);
 }
 
 nlohmann::json jsonOf(glm::vec2 v) { return {v.x, v.y}; }
@@ -61,10 +58,10 @@ nlohmann::json levelLabel(const GameManager& manager) {
 nlohmann::json cratePoints(Engine& engine) {
   nlohmann::json points = nlohmann::json::array();
   const render::Camera* camera = render::Camera::main(engine);
-  const SceneObject* level = engine.findWithTag("activelevel");
-  if (camera == nullptr || level == nullptr || level->children().empty()) return points;
-  for (SceneObject* box : level->child(0)->children()) {
-    if (!box->tag().starts_with("Death")) continue;
+  const SceneObject* boxes = contract::activeLevelBoxes(engine);
+  if (camera == nullptr || boxes == nullptr) return points;
+  for (SceneObject* box : boxes->children()) {
+    if (contract::splitTag(box->tag()).front() != contract::boxTagPrefix) continue;
     const auto* renderer = box->getComponent<render::MeshRenderer>();
     const render::TextureData texture = render::readImageFile("/assets/textures/" + renderer->texture());
     const std::size_t at = (static_cast<std::size_t>(texture.height / 2) * static_cast<std::size_t>(texture.width) +
@@ -89,9 +86,10 @@ struct PointerCounts {
 
 class BrowserGame {
  public:
-  // The stored files as the page read them back: what the game's start-up changes (a corrupt
-  // file set aside, files made new) is written through after the first frame.
-  explicit BrowserGame(bool autoplay) : saved_(folderState()) {
+  explicit BrowserGame(bool autoplay) {
+    // Every sync moment (the pause on hiding the page, the quit on leaving it) writes the save
+    // files; their copy in the browser's storage follows.
+    SaveLoadCache::whenSynced(storeSaves);
     WindowRunOptions options;
     options.session.assetsDir = "/assets";
     options.session.dataDir = saveDir;
@@ -105,6 +103,8 @@ class BrowserGame {
     run_ = std::make_unique<WindowRun>(std::move(options));
     if (autoplayer_ != nullptr) autoplayer_->watch(run_->engine());
     SDL_AddEventWatch(watchEvents, this);
+    // What the start-up changed in the stored files (a corrupt one set aside) is kept as natively.
+    storeSaves();
   }
 
   void turn() {
@@ -116,28 +116,15 @@ class BrowserGame {
     }
     last_ = now;
     if (run_->quitRequested()) run_->finish();
-    writeThroughSaves();
   }
 
   // Leaving the page is the app's quit; the browser gives no later turn.
-  void leave() {
-    run_->finish();
-    writeThroughSaves();
-  }
-
-  // After the frame in which a sync moment wrote the save files, their copy in the browser's
-  // storage follows.
-  void writeThroughSaves() {
-    std::string state = folderState();
-    if (state == saved_) return;
-    saved_ = std::move(state);
-    EM_ASM(Module.storeSaves(););
-  }
+  void leave() { run_->finish(); }
 
   nlohmann::json probe() {
     int bullets = 0;
     for (const SceneObject* root : run_->engine().roots())
-      if (root->tag() == "ShooterBullet" && root->name().ends_with("(Clone)(Clone)")) ++bullets;
+      if (isFlyingBullet(*root)) ++bullets;
     nlohmann::json state = {{"frames", frames_},
                             {"workMs", workMs_},
                             {"gameTime", run_->engine().time().time},
@@ -186,7 +173,6 @@ class BrowserGame {
   bool autoplayPaused_ = false;
   Autoplayer* autoplayer_ = nullptr;
   PointerCounts pointers_;
-  std::string saved_;
   double last_ = 0;
   std::int64_t frames_ = 0;
   double workMs_ = 0;  // the frames' own time: the game and its GL calls, not the browser's compositing

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/scene_contract.h"
 
@@ -17,6 +18,7 @@ SaveLoadCache::File SaveLoadCache::main;
 SaveLoadCache::File SaveLoadCache::prismboost;
 SaveLoadCache::File SaveLoadCache::circleboost;
 SaveLoadCache::File SaveLoadCache::cubeboost;
+std::function<void()> SaveLoadCache::synced_;
 
 namespace {
 
@@ -135,7 +137,10 @@ std::vector<std::string> SaveLoadCache::alayini_getir(const File& file) {
 void SaveLoadCache::syncAll() {
   for (const File* file : {&prismskins, &cubeskins, &circleskins, &main, &prismboost, &circleboost, &cubeboost})
     if (*file) (*file)->sync();
+  if (synced_) synced_();
 }
+
+void SaveLoadCache::whenSynced(std::function<void()> synced) { synced_ = std::move(synced); }
 
 void SaveLoadCache::onCreate() {
   openFiles();

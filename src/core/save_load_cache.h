@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,9 @@ class SaveLoadCache : public Component {
   static std::vector<std::string> alayini_getir(const File& file);
 
   static void syncAll();
+  // Called after every sync of the seven files, once they are all written: the browser page copies
+  // the save folder to its storage then. Outlives the stores, as the files do; empty for nothing.
+  static void whenSynced(std::function<void()> synced);
 
   void onCreate() override;
   void onAppPause(bool paused) override;
@@ -67,6 +71,8 @@ class SaveLoadCache : public Component {
   void onDestroy() override;
 
  private:
+  static std::function<void()> synced_;
+
   void openFiles();
   static void writeMissingDefaults();
 };

@@ -150,6 +150,28 @@ TEST_F(SaveLoadCacheTest, SyncsOnlyWhenTheAppMayStop) {
   }
 }
 
+// The browser page stores the save folder when told of a sync, so it must hear of each one, and
+// only once every file is on disk.
+TEST_F(SaveLoadCacheTest, TellsOfEachSyncOnceAllItsFilesAreWritten) {
+  std::vector<bool> allOnDisk;
+  SaveLoadCache::whenSynced([&] {
+    bool all = onDisk("main.kvs")->loadInt("coin") == 7;
+    for (const char* name : allFiles) all = all && std::filesystem::exists(folder / name);
+    allOnDisk.push_back(all);
+  });
+  auto engine = openStore();
+  SaveLoadCache::Save(SaveLoadCache::main, "coin", 7);
+  EXPECT_TRUE(allOnDisk.empty()) << "opening the files and writing the defaults is no sync";
+  engine->appPause(true);
+  engine->appPause(false);
+  engine->appFocus(false);
+  EXPECT_THAT(allOnDisk, ElementsAre(true, true)) << "the pause and the focus loss, not the resume";
+  SaveLoadCache::whenSynced({});
+  engine->quit();
+  EXPECT_EQ(allOnDisk.size(), 2u) << "nothing is told once the callback is taken away";
+  SaveLoadCache::main.reset();
+}
+
 TEST_F(SaveLoadCacheTest, AWriteWithoutASyncMomentIsLostAndTheNextStartReadsTheOldValue) {
   {
     auto engine = openStore();

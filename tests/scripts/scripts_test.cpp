@@ -57,6 +57,18 @@ TEST(LayeringCheck, RefusesAnIncludeOfAHigherOrSiblingGameFolderAndAcceptsTheOrd
   }
 }
 
+// A folder the builds' list leaves out would be compiled by neither build and held to no order.
+TEST(LayeringCheck, RefusesASourceFolderTheBuildsDoNotList) {
+  TempFolder src, scratch;
+  sourceWith(src, "core", "platform/engine/engine.h");
+  sourceWith(src, "tools", "core/game_manager.h");
+  const auto run = runScript("check-layering", src.path().string(), scratch);
+  EXPECT_EQ(run.exitCode, 1) << run.out;
+  EXPECT_THAT(run.out, HasSubstr((src / "tools").string() + ": not in "));
+  EXPECT_THAT(run.out, HasSubstr("cmake/source-folders.txt"));
+  EXPECT_THAT(run.out, ::testing::Not(HasSubstr("core/thing.cpp")));
+}
+
 // Every file below `folder`, relative to it.
 std::set<std::string> filesBelow(const std::filesystem::path& folder) {
   std::set<std::string> files;
