@@ -155,7 +155,7 @@ void MainMenu::onEnable() {
   ui::Button* button = screen ? screen->character_button.get() : nullptr;
   if (button == nullptr) return;
   const Ref<MainMenu> self(this);
-  characterListener_ = button->addListener([self] {
+  characterListener_ = button->clicked().addListener([self] {
     if (MainMenu* shop = self.get())
       if (BeforeStartLevelScreenController* s = shop->bsl.get()) s->SelectCharacther(false, nullptr, "");
   });
@@ -163,7 +163,7 @@ void MainMenu::onEnable() {
 
 void MainMenu::onDisable() {
   BeforeStartLevelScreenController* screen = bsl.get();
-  if (ui::Button* button = screen ? screen->character_button.get() : nullptr) button->removeAllListeners();
+  if (ui::Button* button = screen ? screen->character_button.get() : nullptr) button->clicked().removeAllListeners();
 }
 
 void MainMenu::SelectPrismTexture(bool clicked) { selectTexture(material_prism, clicked); }

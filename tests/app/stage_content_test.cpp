@@ -117,9 +117,9 @@ TEST_P(StageContentTest, TheGoHomeButtonShowsWithTheCrashCountdown) {
   EXPECT_EQ(home.front()->parent(), countdown);
   const auto* button = home.front()->getComponent<ui::Button>();
   ASSERT_NE(button, nullptr);
-  ASSERT_EQ(button->onClickBindings().size(), 1u);
-  EXPECT_EQ(button->onClickBindings().front().operation, "gohomeyankee");
-  EXPECT_FALSE(button->onClickBindings().front().problem()) << *button->onClickBindings().front().problem();
+  ASSERT_EQ(button->clicked().bindings().size(), 1u);
+  EXPECT_EQ(button->clicked().bindings().front().operation, "gohomeyankee");
+  EXPECT_FALSE(button->clicked().bindings().front().problem()) << *button->clicked().bindings().front().problem();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStage, StageContentTest, ::testing::Values(0, 1, 2));

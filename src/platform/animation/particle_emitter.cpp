@@ -5,6 +5,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/animation/particle_system.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_visitor.h"
@@ -14,18 +15,11 @@ namespace {
 
 const ComponentRegistration<ParticleEmitter> registration("ParticleEmitter");
 
-std::vector<ParticleEmitter*>& enabledList() {
-  static std::vector<ParticleEmitter*> emitters;
-  return emitters;
-}
-
 }  // namespace
 
-const std::vector<ParticleEmitter*>& ParticleEmitter::enabledEmitters() { return enabledList(); }
+void ParticleEmitter::onEnable() { engine().ensureSystem<ParticleSystem>().add(*this); }
 
-void ParticleEmitter::onEnable() { enabledList().push_back(this); }
-
-void ParticleEmitter::onDisable() { std::erase(enabledList(), this); }
+void ParticleEmitter::onDisable() { engine().ensureSystem<ParticleSystem>().remove(*this); }
 
 void ParticleEmitter::Settings::visitFields(FieldVisitor& v) {
   v("emissionCount", emissionCount);

@@ -19,7 +19,8 @@ namespace topple::animation {
 // A play emits `emissionCount` particles at once, then `emissionRate` per second until stop().
 // emit(n) throws n at once, playing or not. While the emitter is disabled or its object
 // inactive, nothing is thrown by the rate and the particles stand still. At most `maxParticles`
-// live at a time; further ones are not thrown.
+// live at a time; further ones are not thrown. Enabled emitters belong to the engine's
+// ParticleSystem, which the renderer reads.
 class ParticleEmitter : public Component {
  public:
   // The fields scene files set, and what the renderer reads to draw the particles.
@@ -55,10 +56,6 @@ class ParticleEmitter : public Component {
 
   const Settings& settings() const { return settings_; }
   Settings& settings() { return settings_; }
-
-  // The emitters enabled on active objects, of every engine, in the order they became enabled:
-  // what the renderer draws, without a walk of the scene.
-  static const std::vector<ParticleEmitter*>& enabledEmitters();
 
   void visitFields(FieldVisitor& v) override { settings_.visitFields(v); }
   void onStart() override;

@@ -47,6 +47,9 @@ class Component : public EngineObject {
   // is relative to the component; the loader adds the file and the component's place in it.
   virtual std::vector<ContentFault> contentFaults() const { return {}; }
 
+  // Put on its object (added, staged from a file or copied with a clone), before any other
+  // moment and whether or not the object is active: object() and engine() hold from here on.
+  virtual void onAttach() {}
   virtual void onCreate() {}
   virtual void onStart() {}
   virtual void onFrame() {}

@@ -333,10 +333,15 @@ void Engine::forEachWithHook(Hook hook, const std::function<void(Component&)>& f
 
 // ---------------------------------------------------------------- frame
 
+void Engine::forEachSystem(const std::function<void(EngineSystem&)>& turn) {
+  // By index: a system that only keeps a list may be added by its first member during a turn.
+  for (std::size_t i = 0; i < systems_.size(); ++i) turn(*systems_[i]);
+}
+
 void Engine::runFrame(float frameSeconds) {
   const Time before = time_;
   advanceClocks(frameSeconds);
-  for (auto& s : systems_) s->readInput(*this);
+  forEachSystem([&](EngineSystem& s) { s.readInput(*this); });
   if (playSuspended_) {
     runSuspendedFrame(before);
     return;
@@ -346,9 +351,9 @@ void Engine::runFrame(float frameSeconds) {
   dispatch(FrameList::Frame, &Component::onFrame);
   resumeTasks();
   dispatch(FrameList::Late, &Component::onLateFrame);
-  for (auto& s : systems_) s->animate(*this);
-  for (auto& s : systems_) s->updateVisibility(*this);
-  for (auto& s : systems_) s->draw(*this);
+  forEachSystem([&](EngineSystem& s) { s.animate(*this); });
+  forEachSystem([&](EngineSystem& s) { s.updateVisibility(*this); });
+  forEachSystem([&](EngineSystem& s) { s.draw(*this); });
   endFrame();
 }
 
@@ -373,7 +378,7 @@ void Engine::runSuspendedFrame(const Time& before) {
   // The input phase saw the frame's time (the clocks advance before it, as in every frame);
   // what comes after sees none, so nothing of the game moves on under the cover.
   holdClocks(before);
-  for (auto& s : systems_) s->draw(*this);
+  forEachSystem([&](EngineSystem& s) { s.draw(*this); });
   endFrame();
 }
 
@@ -384,9 +389,9 @@ void Engine::runPhysicsSteps() {
     const float step = time_.fixedDeltaTime;
     physicsAccumulator_ -= step;
     inPhysicsStep_ = true;
-    for (auto& s : systems_) s->beginPhysicsStep(*this);
+    forEachSystem([&](EngineSystem& s) { s.beginPhysicsStep(*this); });
     dispatch(FrameList::Physics, &Component::onPhysicsStep);
-    for (auto& s : systems_) s->stepPhysics(*this, step);
+    forEachSystem([&](EngineSystem& s) { s.stepPhysics(*this, step); });
     inPhysicsStep_ = false;
   }
 }
@@ -547,7 +552,7 @@ void Engine::clearScene() {
   pendingStart_.clear();
   delayed_.clear();
   compactFrameLists();
-  for (auto& s : systems_) s->sceneCleared(*this);
+  forEachSystem([&](EngineSystem& s) { s.sceneCleared(*this); });
 }
 
 // ---------------------------------------------------------------- scenes, resources, app moments

@@ -128,6 +128,13 @@ class Engine {
     auto it = systemsByType_.find(std::type_index(typeid(S)));
     return it == systemsByType_.end() ? nullptr : static_cast<S*>(it->second);
   }
+  // The system of type S, added now when the engine has none: a system that only keeps the
+  // list of its members (cameras, particle emitters, toggles) comes with its first member.
+  template <class S>
+  S& ensureSystem() {
+    if (S* existing = system<S>()) return *existing;
+    return addSystem(std::make_unique<S>());
+  }
 
   // Calls fn for every component of the open scene that implements the hook.
   void forEachWithHook(Hook hook, const std::function<void(Component&)>& fn);
@@ -164,6 +171,7 @@ class Engine {
   void disableComponent(Component& c);
   void addToFrameLists(Component& c);
   void removeFromFrameLists(Component& c);
+  void forEachSystem(const std::function<void(EngineSystem&)>& turn);
   void advanceClocks(float frameSeconds);
   // Takes back a suspended frame's time, which its input phase saw, from the game's clocks.
   void holdClocks(const Time& before);

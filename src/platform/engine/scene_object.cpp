@@ -191,6 +191,7 @@ Component* SceneObject::attachComponent(std::unique_ptr<Component> component, co
   c->object_ = this;
   c->type_ = &type;
   components_.push_back(std::move(component));
+  c->onAttach();
   if (activeInHierarchy_) {
     engine_->createComponent(*c);
     engine_->enableComponent(*c);

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
-#include <vector>
 
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_visitor.h"
+#include "platform/render/view_system.h"
 #include "platform/ui/screen_rect.h"
 
 namespace topple::render {
@@ -17,18 +17,11 @@ const ComponentRegistration<Camera> registration("Camera");
 
 constexpr float aspect = ui::virtualScreenWidth / ui::virtualScreenHeight;
 
-// Enabled cameras of every engine in the order they were enabled; a scene has one or two.
-std::vector<Camera*>& enabledCameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
-
 }  // namespace
 
-Camera* Camera::main(Engine& engine) {
-  for (Camera* camera : enabledCameras())
-    if (camera->isMain_ && &camera->engine() == &engine) return camera;
-  return nullptr;
+Camera* Camera::main(const Engine& engine) {
+  const ViewSystem* view = engine.system<ViewSystem>();
+  return view != nullptr ? view->mainCamera() : nullptr;
 }
 
 void Camera::setClipPlanes(float nearClip, float farClip) {
@@ -68,8 +61,8 @@ void Camera::visitFields(FieldVisitor& v) {
   v("isMain", isMain_);
 }
 
-void Camera::onEnable() { enabledCameras().push_back(this); }
+void Camera::onEnable() { engine().ensureSystem<ViewSystem>().add(*this); }
 
-void Camera::onDisable() { std::erase(enabledCameras(), this); }
+void Camera::onDisable() { engine().ensureSystem<ViewSystem>().remove(*this); }
 
 }  // namespace topple::render

@@ -13,9 +13,9 @@ namespace topple::render {
 class Camera : public Component {
  public:
   // The main camera: among the enabled cameras on active objects whose isMain flag is set, the
-  // one that became enabled first. nullptr when there is none. Cameras keep a list of
-  // themselves as they are enabled and disabled, so this is cheap to call every frame.
-  static Camera* main(Engine& engine);
+  // one that became enabled first. nullptr when there is none. Cameras join the engine's
+  // ViewSystem as they are enabled and leave it when disabled, so this is cheap every frame.
+  static Camera* main(const Engine& engine);
 
   float fieldOfView() const { return fieldOfView_; }  // vertical, degrees
   void setFieldOfView(float degrees) { fieldOfView_ = degrees; }

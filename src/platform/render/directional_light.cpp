@@ -1,27 +1,20 @@
 #include "platform/render/directional_light.h"
 
-#include <vector>
-
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_visitor.h"
+#include "platform/render/view_system.h"
 
 namespace topple::render {
 namespace {
 
 const ComponentRegistration<DirectionalLight> registration("DirectionalLight");
 
-std::vector<DirectionalLight*>& enabledLights() {
-  static std::vector<DirectionalLight*> lights;
-  return lights;
-}
-
 }  // namespace
 
-DirectionalLight* DirectionalLight::main(Engine& engine) {
-  for (DirectionalLight* light : enabledLights())
-    if (&light->engine() == &engine) return light;
-  return nullptr;
+DirectionalLight* DirectionalLight::main(const Engine& engine) {
+  const ViewSystem* view = engine.system<ViewSystem>();
+  return view != nullptr ? view->mainLight() : nullptr;
 }
 
 Lighting DirectionalLight::lighting() const {
@@ -40,8 +33,8 @@ void DirectionalLight::visitFields(FieldVisitor& v) {
   v("shadowExtent", settings_.shadowExtent);
 }
 
-void DirectionalLight::onEnable() { enabledLights().push_back(this); }
+void DirectionalLight::onEnable() { engine().ensureSystem<ViewSystem>().add(*this); }
 
-void DirectionalLight::onDisable() { std::erase(enabledLights(), this); }
+void DirectionalLight::onDisable() { engine().ensureSystem<ViewSystem>().remove(*this); }
 
 }  // namespace topple::render

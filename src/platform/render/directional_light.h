@@ -13,8 +13,8 @@ namespace topple::render {
 class DirectionalLight : public Component {
  public:
   // The first enabled light on an active object of the engine, in the order lights became
-  // enabled; nullptr when there is none. Lights keep a list of themselves, as cameras do.
-  static DirectionalLight* main(Engine& engine);
+  // enabled; nullptr when there is none. Lights join the engine's ViewSystem, as cameras do.
+  static DirectionalLight* main(const Engine& engine);
 
   // The frame's lighting: this light's fields and its object's direction.
   Lighting lighting() const;

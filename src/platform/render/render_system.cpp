@@ -3,6 +3,7 @@
 #include <glm/ext/matrix_transform.hpp>
 
 #include "platform/animation/particle_emitter.h"
+#include "platform/animation/particle_system.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
@@ -103,8 +104,9 @@ MeshBatch& RenderSystem::batchFor(std::vector<MeshBatch>& batches, const MeshFil
 
 void RenderSystem::addParticles(Engine& engine, FrameDrawList& out) {
   out.particles.clear();
-  for (const animation::ParticleEmitter* emitter : animation::ParticleEmitter::enabledEmitters()) {
-    if (&emitter->engine() != &engine) continue;
+  const auto* particles = engine.system<animation::ParticleSystem>();
+  if (particles == nullptr) return;
+  for (const animation::ParticleEmitter* emitter : particles->emitters()) {
     const auto& settings = emitter->settings();
     for (const animation::Particle& particle : emitter->particles())
       out.particles.push_back({particle.position, settings.size, settings.color});

@@ -1,14 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/engine/engine_object.h"
-#include "platform/ui/binding.h"
-#include "platform/ui/listener_list.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/signal.h"
 
 namespace topple {
 class SceneObject;
@@ -16,14 +12,19 @@ class SceneObject;
 
 namespace topple::ui {
 
+class ToggleSystem;
+
 // An on/off element. Its graphic (a check mark, a highlight: an object of its own) is drawn only
 // while it is on. Toggles that name the same group object are exclusive: turning one on turns
-// the others off, whether or not they are active. A change of value calls the persistent
-// bindings, then the listeners added in code; a binding whose operation takes a bool receives
-// the new value, any other gets its own argument.
+// the others off, whether or not they are active. A change of value emits `valueChanged`: the
+// persistent bindings (the scene file's "onValueChanged"), then the listeners added in code; a
+// binding whose operation takes a bool receives the new value, any other gets its own argument.
 class Toggle : public Selectable {
  public:
-  Toggle();
+  using ValueChangedEvent = Signal<bool>;
+
+  Toggle() = default;
+  // A copy joins its engine's toggles when it is put on its object, as any toggle does.
   Toggle(const Toggle& other);
   ~Toggle() override;
 
@@ -38,21 +39,12 @@ class Toggle : public Selectable {
   SceneObject* graphic() const;
   void setGraphic(SceneObject* graphic) { graphic_ = graphic; }
 
-  ListenerId addListener(std::function<void(bool)> listener) { return listeners_.add(std::move(listener)); }
-  void removeListener(ListenerId id) { listeners_.remove(id); }
-  // Removes the listeners added in code; the persistent bindings stay.
-  void removeAllListeners() { listeners_.clear(); }
-  std::size_t listenerCount() const { return listeners_.size(); }
-
-  const std::vector<Binding>& onValueChangedBindings() const { return onValueChanged_; }
-  // A persistent binding made in code: copied with clones, kept by removeAllListeners.
-  void addBinding(Binding binding) { onValueChanged_.push_back(std::move(binding)); }
-  // Why a change of value would not run this binding, for the content checks; nullopt when it
-  // would.
-  static std::optional<std::string> bindingProblem(const Binding& binding);
+  ValueChangedEvent& valueChanged() { return valueChanged_; }
+  const ValueChangedEvent& valueChanged() const { return valueChanged_; }
 
   void visitFields(FieldVisitor& v) override;
   std::vector<ContentFault> contentFaults() const override;
+  void onAttach() override;
 
  protected:
   // A grouped toggle is switched on (a tab stays selected when tapped again); a free one flips.
@@ -60,13 +52,12 @@ class Toggle : public Selectable {
 
  private:
   void turnOffOthersInGroup();
-  void notify();
 
   bool isOn_ = false;
   Ref<SceneObject> group_;
   Ref<SceneObject> graphic_;
-  std::vector<Binding> onValueChanged_;
-  ListenerList<bool> listeners_;
+  ValueChangedEvent valueChanged_;
+  ToggleSystem* system_ = nullptr;  // the engine's, once on an object
 };
 
 }  // namespace topple::ui

@@ -58,7 +58,7 @@ class AdOverlayTest : public ::testing::Test {
     button->setLocalPosition({0.0f, -320.0f, 0.0f});
     button->addComponent<ui::RectTransform>()->setSize({720, 640});
     interfaceButton = button->addComponent<ui::Button>();
-    interfaceButton->addListener([this] { ++clicks; });
+    interfaceButton->clicked().addListener([this] { ++clicks; });
   }
 
   SimulatedAdNetwork& network() { return service->network(); }
@@ -153,7 +153,7 @@ TEST_F(AdOverlayTest, ARewardedVideoClosedEarlyReportsOnlyClosedAndOneWatchedToT
 
 TEST_F(AdOverlayTest, PlayStandsStillFromTheFrameAnAdvertComesUpInToTheFrameItLeavesIn) {
   auto* game = engine.createObject("Game")->addComponent<PlayWatcher>();
-  interfaceButton->addListener([this] { network().showInterstitial(); });
+  interfaceButton->clicked().addListener([this] { network().showInterstitial(); });
   network().loadInterstitial("i");
   down(2, 2, 0, onClose);  // no advert yet: clicks the interface on its release in frame 3, which shows one
   down(8, 8, 1, onClose);  // its two seconds are over in frame 7: closed in frame 9

@@ -28,7 +28,7 @@ std::vector<std::int64_t> clickFrames(std::unique_ptr<InputSource> source, int f
   SceneObject* button = engine.createObject("Button", canvas);
   button->addComponent<ui::RectTransform>()->setSize({100, 100});
   std::vector<std::int64_t> clicks;
-  button->addComponent<ui::Button>()->addListener([&] { clicks.push_back(engine.time().frameCount); });
+  button->addComponent<ui::Button>()->clicked().addListener([&] { clicks.push_back(engine.time().frameCount); });
   for (int i = 0; i < frames; ++i) engine.runFrame(1.0f / 60.0f);
   return clicks;
 }

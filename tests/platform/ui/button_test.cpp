@@ -30,10 +30,10 @@ class ButtonTest : public UiTest {
 };
 
 TEST_F(ButtonTest, BindingsCallTheirOperationWithTheirArgument) {
-  button->addBinding(bindingTo(receiver, "Ping"));
-  button->addBinding(bindingTo(receiver, "SetCount", std::int32_t{7}));
-  button->addBinding(bindingTo(receiver, "SetLabel", std::string("coin")));
-  button->addBinding(bindingTo(receiver, "SetFlag", true));
+  button->clicked().addBinding(bindingTo(receiver, "Ping"));
+  button->clicked().addBinding(bindingTo(receiver, "SetCount", std::int32_t{7}));
+  button->clicked().addBinding(bindingTo(receiver, "SetLabel", std::string("coin")));
+  button->clicked().addBinding(bindingTo(receiver, "SetFlag", true));
   events.tap(screenPoint({0, 0}));
   EXPECT_EQ(probe->calls, (std::vector<std::string>{"Ping", "SetCount 7", "SetLabel coin", "SetFlag true"}));
 }
@@ -65,20 +65,20 @@ TEST_F(ButtonTest, BindingProblemsAreReportedAndSuchBindingsDoNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(Button::bindingProblem(c.binding), c.problem);
+    EXPECT_EQ(Button::ClickEvent::bindingProblem(c.binding), c.problem);
     if (!c.problem) continue;
     Button* b = addElement<Button>("B", canvasObject, {0, 0}, {100, 100});
-    b->addBinding(c.binding);
+    b->clicked().addBinding(c.binding);
     b->click();
     EXPECT_TRUE(probe->calls.empty());
   }
 }
 
 TEST_F(ButtonTest, BindingsRunBeforeListenersEachInOrder) {
-  button->addListener([&] { order.push_back("first listener " + std::to_string(probe->calls.size())); });
-  button->addBinding(bindingTo(receiver, "Ping"));
-  button->addListener([&] { order.push_back("second listener"); });
-  button->addBinding(bindingTo(receiver, "SetCount", std::int32_t{2}));
+  button->clicked().addListener([&] { order.push_back("first listener " + std::to_string(probe->calls.size())); });
+  button->clicked().addBinding(bindingTo(receiver, "Ping"));
+  button->clicked().addListener([&] { order.push_back("second listener"); });
+  button->clicked().addBinding(bindingTo(receiver, "SetCount", std::int32_t{2}));
   button->click();
   EXPECT_EQ(probe->calls, (std::vector<std::string>{"Ping", "SetCount 2"}));
   EXPECT_EQ(order, (std::vector<std::string>{"first listener 2", "second listener"}));
@@ -86,12 +86,12 @@ TEST_F(ButtonTest, BindingsRunBeforeListenersEachInOrder) {
 
 TEST_F(ButtonTest, ListenersChangedDuringAClickTakeEffectAtOnceForRemovalsNextClickForAdditions) {
   ListenerId second = 0;
-  button->addListener([&] {
+  button->clicked().addListener([&] {
     order.push_back("first");
-    button->removeListener(second);
-    button->addListener([&] { order.push_back("added"); });
+    button->clicked().removeListener(second);
+    button->clicked().addListener([&] { order.push_back("added"); });
   });
-  second = button->addListener([&] { order.push_back("second"); });
+  second = button->clicked().addListener([&] { order.push_back("second"); });
   button->click();
   EXPECT_EQ(order, std::vector<std::string>{"first"});
   order.clear();
@@ -101,22 +101,22 @@ TEST_F(ButtonTest, ListenersChangedDuringAClickTakeEffectAtOnceForRemovalsNextCl
 }
 
 TEST_F(ButtonTest, RemoveAllListenersKeepsTheBindings) {
-  button->addBinding(bindingTo(receiver, "Ping"));
-  button->addListener([&] {
+  button->clicked().addBinding(bindingTo(receiver, "Ping"));
+  button->clicked().addListener([&] {
     order.push_back("first");
-    button->removeAllListeners();
+    button->clicked().removeAllListeners();
   });
-  button->addListener([&] { order.push_back("second"); });
+  button->clicked().addListener([&] { order.push_back("second"); });
   button->click();
   button->click();
   EXPECT_EQ(order, std::vector<std::string>{"first"});
   EXPECT_EQ(probe->calls, (std::vector<std::string>{"Ping", "Ping"}));
-  EXPECT_EQ(button->listenerCount(), 0u);
+  EXPECT_EQ(button->clicked().listenerCount(), 0u);
 }
 
 TEST_F(ButtonTest, ClickDoesNothingUnlessInteractableActiveAndEnabled) {
-  button->addBinding(bindingTo(receiver, "Ping"));
-  button->addListener([&] { order.push_back("listener"); });
+  button->clicked().addBinding(bindingTo(receiver, "Ping"));
+  button->clicked().addListener([&] { order.push_back("listener"); });
   button->setInteractable(false);
   button->click();
   button->setInteractable(true);
@@ -130,8 +130,8 @@ TEST_F(ButtonTest, ClickDoesNothingUnlessInteractableActiveAndEnabled) {
 }
 
 TEST_F(ButtonTest, HandlerThatDestroysItsButtonFinishesTheClick) {
-  button->addListener([&] { engine.destroy(&button->object()); });
-  button->addListener([&] { order.push_back("after destroy"); });
+  button->clicked().addListener([&] { engine.destroy(&button->object()); });
+  button->clicked().addListener([&] { order.push_back("after destroy"); });
   const Ref<Button> ref(button);
   events.tap(screenPoint({0, 0}));
   EXPECT_EQ(order, std::vector<std::string>{"after destroy"});  // destruction waits for the frame's end
@@ -158,10 +158,10 @@ TEST_F(ButtonTest, HandlerThatFreesItsButtonAtOnceStopsTheClick) {
     probe = receiver->addComponent<UiProbe>();
     probe->whenPinged = [this] { engine.openScene(0); };
     button = engine.createObject("Button")->addComponent<Button>();
-    if (fromBinding) button->addBinding(bindingTo(receiver, "Ping"));
-    else button->addListener([this] { engine.openScene(0); });
-    button->addBinding(bindingTo(receiver, "SetCount", std::int32_t{1}));
-    button->addListener([this] { order.push_back("after the scene opened"); });
+    if (fromBinding) button->clicked().addBinding(bindingTo(receiver, "Ping"));
+    else button->clicked().addListener([this] { engine.openScene(0); });
+    button->clicked().addBinding(bindingTo(receiver, "SetCount", std::int32_t{1}));
+    button->clicked().addListener([this] { order.push_back("after the scene opened"); });
     const Ref<Button> ref(button);
     button->click();
     EXPECT_FALSE(ref);
@@ -173,9 +173,9 @@ TEST_F(ButtonTest, CloneKeepsBindingsRetargetedButNotListeners) {
   SceneObject* panel = engine.createObject("Panel", canvasObject);
   auto* localProbe = engine.createObject("Probe", panel)->addComponent<UiProbe>();
   auto* b = addElement<Button>("B", panel, {0, 0}, {100, 100});
-  b->addBinding(bindingTo(&localProbe->object(), "Ping"));
-  b->addBinding(bindingTo(receiver, "SetCount", std::int32_t{3}));
-  b->addListener([&] { order.push_back("original's listener"); });
+  b->clicked().addBinding(bindingTo(&localProbe->object(), "Ping"));
+  b->clicked().addBinding(bindingTo(receiver, "SetCount", std::int32_t{3}));
+  b->clicked().addListener([&] { order.push_back("original's listener"); });
 
   SceneObject* copy = engine.instantiate(*panel, {}, glm::quat(1, 0, 0, 0), canvasObject);
   copy->find("B")->getComponent<Button>()->click();

@@ -18,7 +18,7 @@ class EventSystemTest : public UiTest {
   Button* addButton(const std::string& name, SceneObject* parent, glm::vec2 position = {0, 0},
                     glm::vec2 size = {100, 100}) {
     Button* b = addElement<Button>(name, parent, position, size);
-    b->addListener([this, name] { clicks.push_back(name); });
+    b->clicked().addListener([this, name] { clicks.push_back(name); });
     return b;
   }
 
@@ -192,7 +192,7 @@ TEST_F(EventSystemTest, ANotInteractableButtonOnATouchTargetImageStillStopsTheTa
 TEST_F(EventSystemTest, LastClickedIsSetBeforeTheHandlersRunAndEmptiesWhenDestroyed) {
   Button* b = addButton("B", canvasObject);
   Ref<SceneObject> seenByHandler;
-  b->addListener([&] { seenByHandler = events.lastClicked(); });
+  b->clicked().addListener([&] { seenByHandler = events.lastClicked(); });
   Toggle* t = addElement<Toggle>("T", canvasObject, {0, 300}, {100, 100});
 
   events.tap(screenPoint({0, 0}));

@@ -16,7 +16,7 @@ class ToggleTest : public UiTest {
   Toggle* addToggle(const std::string& name, SceneObject* group, glm::vec2 position = {0, 0}) {
     Toggle* t = addElement<Toggle>(name, canvasObject, position, {100, 100});
     t->setGroup(group);
-    t->addListener([this, name](bool on) { changes.push_back(name + (on ? " on" : " off")); });
+    t->valueChanged().addListener([this, name](bool on) { changes.push_back(name + (on ? " on" : " off")); });
     return t;
   }
 
@@ -58,6 +58,41 @@ TEST_F(ToggleTest, GroupedTogglesAreExclusiveActiveOrNot) {
   EXPECT_FALSE(a->isOn() || b->isOn() || c->isOn());
 }
 
+// As the skins screen's tabs: their panel is hidden from the start, and a tab is switched on
+// before the panel first shows.
+TEST_F(ToggleTest, AGroupReachesMembersThatWereNeverActiveTheirClonesAndNoFreedOne) {
+  SceneObject* panel = engine.createObject("Panel", canvasObject);
+  panel->setActive(false);
+  SceneObject* tabs = engine.createObject("Tabs", panel);
+  auto addHidden = [&](const std::string& name, SceneObject* parent, SceneObject* group) {
+    Toggle* t = addElement<Toggle>(name, parent, {0, 0}, {100, 100});
+    t->setGroup(group);
+    t->valueChanged().addListener([this, name](bool on) { changes.push_back(name + (on ? " on" : " off")); });
+    return t;
+  };
+  Toggle* first = addHidden("First", panel, tabs);
+  Toggle* second = addHidden("Second", panel, tabs);
+  first->setIsOn(true);
+  second->setIsOn(true);
+  EXPECT_EQ(changes, (std::vector<std::string>{"First on", "First off", "Second on"}));
+
+  // A clone's toggles name the clone's group object, and form a group of their own.
+  SceneObject* copy = engine.instantiate(*panel, {}, glm::quat(1, 0, 0, 0), canvasObject);
+  Toggle* copiedFirst = copy->find("First")->getComponent<Toggle>();
+  copiedFirst->setIsOn(true);
+  EXPECT_FALSE(copy->find("Second")->getComponent<Toggle>()->isOn());
+  EXPECT_TRUE(second->isOn()) << "the original's group is another";
+
+  engine.destroy(&second->object());
+  engine.runFrame(0.02f);
+  changes.clear();
+  first->setIsOn(true);
+  second = addHidden("Third", panel, tabs);
+  second->setIsOn(true);
+  EXPECT_EQ(changes, (std::vector<std::string>{"First on", "First off", "Third on"}));
+  EXPECT_TRUE(copiedFirst->isOn());
+}
+
 TEST_F(ToggleTest, ClickSwitchesAGroupedToggleOnAndFlipsAFreeOne) {
   SceneObject* tabs = engine.createObject("Tabs");
   addToggle("A", tabs, {-100, 0});
@@ -81,29 +116,30 @@ TEST_F(ToggleTest, BindingsReceiveTheNewValueWhenTheyTakeABool) {
   const Binding passesValue{receiver, "UiProbe", "SetFlag", {}};
   const Binding ownArgument{receiver, "UiProbe", "SetCount", BindingArgument::of(std::int32_t{4})};
   const Binding noArgument{receiver, "UiProbe", "Ping", {}};
-  t->addBinding(passesValue);
-  t->addBinding(ownArgument);
-  t->addBinding(noArgument);
+  t->valueChanged().addBinding(passesValue);
+  t->valueChanged().addBinding(ownArgument);
+  t->valueChanged().addBinding(noArgument);
   t->setIsOn(true);
   t->setIsOn(false);
   EXPECT_EQ(probe->calls,
             (std::vector<std::string>{"SetFlag true", "SetCount 4", "Ping", "SetFlag false", "SetCount 4", "Ping"}));
 
   // The value stands in for the argument of a bool operation, so only a toggle accepts it bare.
-  EXPECT_EQ(Toggle::bindingProblem(passesValue), std::nullopt);
-  EXPECT_NE(Button::bindingProblem(passesValue), std::nullopt);
-  EXPECT_EQ(Toggle::bindingProblem(ownArgument), std::nullopt);
-  EXPECT_EQ(Toggle::bindingProblem({receiver, "UiProbe", "SetCount", {}}),
+  EXPECT_EQ(Toggle::ValueChangedEvent::bindingProblem(passesValue), std::nullopt);
+  EXPECT_NE(Button::ClickEvent::bindingProblem(passesValue), std::nullopt);
+  EXPECT_EQ(Toggle::ValueChangedEvent::bindingProblem(ownArgument), std::nullopt);
+  EXPECT_EQ(Toggle::ValueChangedEvent::bindingProblem({receiver, "UiProbe", "SetCount", {}}),
             "UiProbe.SetCount takes int, the binding passes none");
-  EXPECT_EQ(Toggle::bindingProblem({nullptr, "UiProbe", "SetFlag", {}}), "the target object is missing");
+  EXPECT_EQ(Toggle::ValueChangedEvent::bindingProblem({nullptr, "UiProbe", "SetFlag", {}}),
+            "the target object is missing");
 }
 
 TEST_F(ToggleTest, RemoveAllListenersKeepsTheBindings) {
   SceneObject* receiver = engine.createObject("Receiver");
   auto* probe = receiver->addComponent<UiProbe>();
   Toggle* t = addToggle("T", nullptr);
-  t->addBinding({receiver, "UiProbe", "SetFlag", {}});
-  t->removeAllListeners();
+  t->valueChanged().addBinding({receiver, "UiProbe", "SetFlag", {}});
+  t->valueChanged().removeAllListeners();
   t->setIsOn(true);
   EXPECT_TRUE(changes.empty());
   EXPECT_EQ(probe->calls, std::vector<std::string>{"SetFlag true"});

@@ -38,8 +38,8 @@ TEST_F(UiSceneFileTest, ElementsAndBindingsLoadFromAScene) {
   SceneObject* menu = roots[1];
 
   EXPECT_EQ(menu->find("Health")->getComponent<Image>()->fillAmount(), 1.0f);
-  for (const Binding& b : menu->find("Go")->getComponent<Button>()->onClickBindings())
-    EXPECT_EQ(Button::bindingProblem(b), std::nullopt) << b.operation;
+  for (const Binding& b : menu->find("Go")->getComponent<Button>()->clicked().bindings())
+    EXPECT_EQ(Button::ClickEvent::bindingProblem(b), std::nullopt) << b.operation;
 
   events.tap(screenPoint({90, -200}));
   events.tap(screenPoint({0, 200}));
