@@ -27,24 +27,13 @@ glm::mat4 skyWithoutCamera() {
 }  // namespace
 
 GlBackend::GlBackend(GlFlavour flavour)
-    : skyProgram_(flavour, skyShader),
-      meshProgram_(flavour, meshShader),
-      shadow_(flavour),
-      particles_(flavour),
-      ui_(flavour) {
-  glGenVertexArrays(1, &emptyVertexArray_);
+    : skyProgram_(flavour), meshProgram_(flavour), shadow_(flavour), particles_(flavour), ui_(flavour) {
   // Textures on meshes are seen at every distance and slope: trilinear, and repeated so that
   // planar coordinates beyond 0..1 tile.
-  glGenSamplers(1, &meshSampler_);
-  glSamplerParameteri(meshSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glSamplerParameteri(meshSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glSamplerParameteri(meshSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glSamplerParameteri(meshSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
-}
-
-GlBackend::~GlBackend() {
-  glDeleteSamplers(1, &meshSampler_);
-  glDeleteVertexArrays(1, &emptyVertexArray_);
+  glSamplerParameteri(meshSampler_.id(), GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(meshSampler_.id(), GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(meshSampler_.id(), GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(meshSampler_.id(), GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
 void GlBackend::drawFrame(const FrameDrawList& frame, glm::ivec2 pixelSize) {
@@ -94,7 +83,7 @@ void GlBackend::drawSky(const FrameDrawList& frame) {
   skyProgram_.set("inverseViewProjection", glm::inverse(viewProjection));
   skyProgram_.set("skyTop", frame.lighting.skyTop);
   skyProgram_.set("skyHorizon", frame.lighting.skyHorizon);
-  glBindVertexArray(emptyVertexArray_);
+  glBindVertexArray(emptyVertexArray_.id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls_;
 }
@@ -126,7 +115,7 @@ void GlBackend::drawMeshes(const FrameDrawList& frame) {
   glActiveTexture(GL_TEXTURE0 + shadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadow_.depthTexture());
   glActiveTexture(GL_TEXTURE0 + albedoUnit);
-  glBindSampler(albedoUnit, meshSampler_);
+  glBindSampler(albedoUnit, meshSampler_.id());
   for (std::size_t i = 0; i < meshes_.count(); ++i) {
     glBindTexture(GL_TEXTURE_2D, textures_.textureFor(meshes_.batch(i).texture.get()));
     meshes_.draw(i);

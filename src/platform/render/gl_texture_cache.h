@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "platform/render/gl_functions.h"
+#include "platform/render/gl_name.h"
 #include "platform/render/texture_data.h"
 
 namespace topple::render {
@@ -14,9 +14,6 @@ namespace topple::render {
 class GlTextureCache {
  public:
   GlTextureCache();
-  ~GlTextureCache();
-  GlTextureCache(const GlTextureCache&) = delete;
-  GlTextureCache& operator=(const GlTextureCache&) = delete;
 
   // The texture for `data`, or a white one for none. Throws std::invalid_argument for data
   // without a stamp or whose pixels do not match its size.
@@ -26,13 +23,13 @@ class GlTextureCache {
 
  private:
   struct Entry {
-    GLuint texture = 0;
+    TextureName texture;
     std::uint64_t lastUsedFrame = 0;
   };
   static constexpr std::uint64_t framesKept = 300;
 
   std::unordered_map<std::uint64_t, Entry> entries_;
-  GLuint white_ = 0;
+  TextureName white_;
   std::uint64_t frame_ = 0;
 };
 
