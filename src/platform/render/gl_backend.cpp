@@ -4,6 +4,7 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 
+#include "platform/render/gl_error_check.h"
 #include "platform/render/shadow_projection.h"
 #include "platform/render/viewport.h"
 #include "platform/ui/screen_rect.h"
@@ -37,6 +38,8 @@ GlBackend::GlBackend(GlFlavour flavour)
 }
 
 void GlBackend::drawFrame(const FrameDrawList& frame, glm::ivec2 pixelSize) {
+  // So that an error left by the caller is not blamed on the first pass.
+  checkGlErrors("before the frame");
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   target_ = static_cast<GLuint>(target);
@@ -47,7 +50,11 @@ void GlBackend::drawFrame(const FrameDrawList& frame, glm::ivec2 pixelSize) {
 
   meshes_.prepare(frame.meshes);
   const bool drawsMeshes = frame.hasCamera && meshes_.count() > 0;
-  if (drawsMeshes) drawCalls_ += shadow_.render(frame, meshes_);
+  checkGlErrors("after uploading the instances");
+  if (drawsMeshes) {
+    drawCalls_ += shadow_.render(frame, meshes_);
+    checkGlErrors("after the shadow pass");
+  }
 
   multisample_.bind(pixelSize);
   glDisable(GL_SCISSOR_TEST);
@@ -61,15 +68,25 @@ void GlBackend::drawFrame(const FrameDrawList& frame, glm::ivec2 pixelSize) {
   glViewport(origin.x, origin.y, screen.size.x, screen.size.y);
   glScissor(origin.x, origin.y, screen.size.x, screen.size.y);
   glEnable(GL_SCISSOR_TEST);
+  checkGlErrors("after clearing the colour target");
 
   drawSky(frame);
-  if (drawsMeshes) drawMeshes(frame);
-  if (frame.hasCamera) drawCalls_ += particles_.render(frame);
+  checkGlErrors("after the sky");
+  if (drawsMeshes) {
+    drawMeshes(frame);
+    checkGlErrors("after the mesh pass");
+  }
+  if (frame.hasCamera) {
+    drawCalls_ += particles_.render(frame);
+    checkGlErrors("after the particle pass");
+  }
   drawCalls_ += ui_.render(frame.ui, textures_);
+  checkGlErrors("after the interface pass");
 
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   multisample_.resolveInto(target_);
+  checkGlErrors("after resolving the multisampled target");
   textures_.endFrame();
   meshes_.endFrame();
 }
