@@ -8,9 +8,9 @@
 
 namespace topple::render {
 
-// GPU copies of textures, uploaded once per stamp. A 1-channel texture becomes GL_R8 sampled as
-// (1, 1, 1, coverage), a 4-channel one RGBA8; both get mipmaps, and the passes choose filtering
-// with their own samplers. Textures no frame has used for a while are freed.
+// GPU copies of textures, uploaded once per stamp as RGBA8: a 1-channel texture is widened to
+// (1, 1, 1, coverage), a 4-channel one goes as it is; both get mipmaps, and the passes choose
+// filtering with their own samplers. Textures no frame has used for a while are freed.
 class GlTextureCache {
  public:
   GlTextureCache();
