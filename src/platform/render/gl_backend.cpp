@@ -4,6 +4,7 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 
+#include "platform/render/gl_error_check.h"
 #include "platform/render/shadow_projection.h"
 #include "platform/render/viewport.h"
 #include "platform/ui/screen_rect.h"
@@ -27,27 +28,18 @@ glm::mat4 skyWithoutCamera() {
 }  // namespace
 
 GlBackend::GlBackend(GlFlavour flavour)
-    : skyProgram_(flavour, skyShader),
-      meshProgram_(flavour, meshShader),
-      shadow_(flavour),
-      particles_(flavour),
-      ui_(flavour) {
-  glGenVertexArrays(1, &emptyVertexArray_);
+    : skyProgram_(flavour), meshProgram_(flavour), shadow_(flavour), particles_(flavour), ui_(flavour) {
   // Textures on meshes are seen at every distance and slope: trilinear, and repeated so that
   // planar coordinates beyond 0..1 tile.
-  glGenSamplers(1, &meshSampler_);
-  glSamplerParameteri(meshSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glSamplerParameteri(meshSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glSamplerParameteri(meshSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glSamplerParameteri(meshSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
-}
-
-GlBackend::~GlBackend() {
-  glDeleteSamplers(1, &meshSampler_);
-  glDeleteVertexArrays(1, &emptyVertexArray_);
+  glSamplerParameteri(meshSampler_.id(), GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(meshSampler_.id(), GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(meshSampler_.id(), GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(meshSampler_.id(), GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
 void GlBackend::drawFrame(const FrameDrawList& frame, glm::ivec2 pixelSize) {
+  // So that an error left by the caller is not blamed on the first pass.
+  checkGlErrors("before the frame");
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   target_ = static_cast<GLuint>(target);
@@ -58,7 +50,11 @@ void GlBackend::drawFrame(const FrameDrawList& frame, glm::ivec2 pixelSize) {
 
   meshes_.prepare(frame.meshes);
   const bool drawsMeshes = frame.hasCamera && meshes_.count() > 0;
-  if (drawsMeshes) drawCalls_ += shadow_.render(frame, meshes_);
+  checkGlErrors("after uploading the instances");
+  if (drawsMeshes) {
+    drawCalls_ += shadow_.render(frame, meshes_);
+    checkGlErrors("after the shadow pass");
+  }
 
   multisample_.bind(pixelSize);
   glDisable(GL_SCISSOR_TEST);
@@ -72,15 +68,25 @@ void GlBackend::drawFrame(const FrameDrawList& frame, glm::ivec2 pixelSize) {
   glViewport(origin.x, origin.y, screen.size.x, screen.size.y);
   glScissor(origin.x, origin.y, screen.size.x, screen.size.y);
   glEnable(GL_SCISSOR_TEST);
+  checkGlErrors("after clearing the colour target");
 
   drawSky(frame);
-  if (drawsMeshes) drawMeshes(frame);
-  if (frame.hasCamera) drawCalls_ += particles_.render(frame);
+  checkGlErrors("after the sky");
+  if (drawsMeshes) {
+    drawMeshes(frame);
+    checkGlErrors("after the mesh pass");
+  }
+  if (frame.hasCamera) {
+    drawCalls_ += particles_.render(frame);
+    checkGlErrors("after the particle pass");
+  }
   drawCalls_ += ui_.render(frame.ui, textures_);
+  checkGlErrors("after the interface pass");
 
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   multisample_.resolveInto(target_);
+  checkGlErrors("after resolving the multisampled target");
   textures_.endFrame();
   meshes_.endFrame();
 }
@@ -94,7 +100,7 @@ void GlBackend::drawSky(const FrameDrawList& frame) {
   skyProgram_.set("inverseViewProjection", glm::inverse(viewProjection));
   skyProgram_.set("skyTop", frame.lighting.skyTop);
   skyProgram_.set("skyHorizon", frame.lighting.skyHorizon);
-  glBindVertexArray(emptyVertexArray_);
+  glBindVertexArray(emptyVertexArray_.id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls_;
 }
@@ -126,7 +132,7 @@ void GlBackend::drawMeshes(const FrameDrawList& frame) {
   glActiveTexture(GL_TEXTURE0 + shadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadow_.depthTexture());
   glActiveTexture(GL_TEXTURE0 + albedoUnit);
-  glBindSampler(albedoUnit, meshSampler_);
+  glBindSampler(albedoUnit, meshSampler_.id());
   for (std::size_t i = 0; i < meshes_.count(); ++i) {
     glBindTexture(GL_TEXTURE_2D, textures_.textureFor(meshes_.batch(i).texture.get()));
     meshes_.draw(i);

@@ -10,7 +10,6 @@
 #include "platform/render/gl_texture_cache.h"
 #include "platform/render/gl_ui_pass.h"
 #include "platform/render/render_backend.h"
-#include "platform/render/sdl_window.h"
 
 namespace topple::render {
 
@@ -23,9 +22,6 @@ class GlBackend final : public RenderBackend {
   // Made once the context is current; throws std::runtime_error when the context lacks a GL
   // function or a shader does not build (with the compiler's log).
   explicit GlBackend(GlFlavour flavour);
-  ~GlBackend() override;
-  GlBackend(const GlBackend&) = delete;
-  GlBackend& operator=(const GlBackend&) = delete;
 
   void drawFrame(const FrameDrawList& frame, glm::ivec2 pixelSize) override;
   // Reads the framebuffer drawFrame drew into; call it before the window's swap.
@@ -42,16 +38,16 @@ class GlBackend final : public RenderBackend {
   void drawMeshes(const FrameDrawList& frame);
 
   FunctionLoader loader_;
-  GlProgram skyProgram_;
-  GlProgram meshProgram_;
+  GlProgram<skyShader> skyProgram_;
+  GlProgram<meshShader> meshProgram_;
   GlTextureCache textures_;
   GlMeshBatches meshes_;
   GlShadowPass shadow_;
   GlParticlePass particles_;
   GlUiPass ui_;
   GlMultisampleTarget multisample_;
-  GLuint emptyVertexArray_ = 0;  // the sky's triangle comes from gl_VertexID
-  GLuint meshSampler_ = 0;
+  VertexArrayName emptyVertexArray_ = VertexArrayName::create();  // the sky's triangle comes from gl_VertexID
+  SamplerName meshSampler_ = SamplerName::create();
   GLuint target_ = 0;
   glm::ivec2 pixelSize_{0};
   int drawCalls_ = 0;

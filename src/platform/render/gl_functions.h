@@ -60,6 +60,7 @@
   X(PFNGLGETSHADERIVPROC, glGetShaderiv)                                       \
   X(PFNGLGETSTRINGPROC, glGetString)                                           \
   X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                         \
+  X(PFNGLISTEXTUREPROC, glIsTexture)                                           \
   X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                       \
   X(PFNGLPIXELSTOREIPROC, glPixelStorei)                                       \
   X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                                   \

@@ -28,21 +28,11 @@ void pointInstancesAt(std::size_t firstInstance) {
 
 }  // namespace
 
-GlMeshBatches::GlMeshBatches() { glGenBuffers(1, &instanceBuffer_); }
-
-GlMeshBatches::~GlMeshBatches() {
-  for (const auto& [key, mesh] : meshes_) release(mesh);
-  glDeleteBuffers(1, &instanceBuffer_);
-}
-
 GlMeshBatches::GpuMesh GlMeshBatches::build(const Mesh& mesh, const Material* faceMaterial) {
   const std::vector<MeshVertex> vertices = flatShadedTriangles(mesh, faceMaterial);
-  GpuMesh gpu;
-  gpu.vertexCount = static_cast<GLsizei>(vertices.size());
-  glGenVertexArrays(1, &gpu.vertexArray);
-  glBindVertexArray(gpu.vertexArray);
-  glGenBuffers(1, &gpu.vertexBuffer);
-  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+  GpuMesh gpu{VertexArrayName::create(), BufferName::create(), static_cast<GLsizei>(vertices.size()), 0};
+  glBindVertexArray(gpu.vertexArray.id());
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer.id());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
                GL_STATIC_DRAW);
   glEnableVertexAttribArray(positionInput);
@@ -60,11 +50,6 @@ GlMeshBatches::GpuMesh GlMeshBatches::build(const Mesh& mesh, const Material* fa
   }
   glBindVertexArray(0);
   return gpu;
-}
-
-void GlMeshBatches::release(const GpuMesh& mesh) {
-  glDeleteVertexArrays(1, &mesh.vertexArray);
-  glDeleteBuffers(1, &mesh.vertexBuffer);
 }
 
 const GlMeshBatches::GpuMesh& GlMeshBatches::meshFor(const MeshBatch& batch) {
@@ -88,7 +73,7 @@ void GlMeshBatches::prepare(const std::vector<MeshBatch>& batches) {
     draws_.push_back({&batch, &mesh, instances});
     instances += batch.instances.size();
   }
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
   // Growing by half again keeps a course whose boxes come and go from reallocating every frame.
   if (instances > instanceCapacity_) instanceCapacity_ = instances + instances / 2;
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(MeshInstance)), nullptr,
@@ -101,18 +86,14 @@ void GlMeshBatches::prepare(const std::vector<MeshBatch>& batches) {
 
 void GlMeshBatches::draw(std::size_t i) const {
   const Draw& d = draws_[i];
-  glBindVertexArray(d.mesh->vertexArray);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBindVertexArray(d.mesh->vertexArray.id());
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
   pointInstancesAt(d.firstInstance);
   glDrawArraysInstanced(GL_TRIANGLES, 0, d.mesh->vertexCount, static_cast<GLsizei>(d.batch->instances.size()));
 }
 
 void GlMeshBatches::endFrame() {
-  std::erase_if(meshes_, [this](const auto& item) {
-    if (frame_ - item.second.lastUsedFrame < framesKept) return false;
-    release(item.second);
-    return true;
-  });
+  std::erase_if(meshes_, [this](const auto& item) { return frame_ - item.second.lastUsedFrame >= framesKept; });
   ++frame_;
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/render/draw_list.h"
-#include "platform/render/gl_functions.h"
+#include "platform/render/gl_name.h"
 
 namespace topple::render {
 
@@ -17,11 +17,6 @@ namespace topple::render {
 // coordinate, 3..6 the model matrix's columns, 7 the colour.
 class GlMeshBatches {
  public:
-  GlMeshBatches();
-  ~GlMeshBatches();
-  GlMeshBatches(const GlMeshBatches&) = delete;
-  GlMeshBatches& operator=(const GlMeshBatches&) = delete;
-
   // Takes in this frame's batches; `batches` must outlive the draws. Throws
   // std::invalid_argument for a batch with a mesh but no stamp.
   void prepare(const std::vector<MeshBatch>& batches);
@@ -34,8 +29,8 @@ class GlMeshBatches {
 
  private:
   struct GpuMesh {
-    GLuint vertexArray = 0;
-    GLuint vertexBuffer = 0;
+    VertexArrayName vertexArray;
+    BufferName vertexBuffer;
     GLsizei vertexCount = 0;
     std::uint64_t lastUsedFrame = 0;
   };
@@ -48,12 +43,11 @@ class GlMeshBatches {
 
   const GpuMesh& meshFor(const MeshBatch& batch);
   static GpuMesh build(const Mesh& mesh, const Material* faceMaterial);
-  static void release(const GpuMesh& mesh);
 
   // Per mesh stamp and face material (MeshBatch::faceMaterial).
   std::map<std::pair<std::uint64_t, const Material*>, GpuMesh> meshes_;
   std::vector<Draw> draws_;
-  GLuint instanceBuffer_ = 0;
+  BufferName instanceBuffer_ = BufferName::create();
   std::size_t instanceCapacity_ = 0;
   std::uint64_t frame_ = 0;
 };

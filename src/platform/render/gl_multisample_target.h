@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/render/gl_functions.h"
+#include "platform/render/gl_name.h"
 
 namespace topple::render {
 
@@ -11,9 +11,6 @@ namespace topple::render {
 class GlMultisampleTarget {
  public:
   GlMultisampleTarget();
-  ~GlMultisampleTarget();
-  GlMultisampleTarget(const GlMultisampleTarget&) = delete;
-  GlMultisampleTarget& operator=(const GlMultisampleTarget&) = delete;
 
   // Binds it for drawing at `pixelSize`, reallocating when the size changed.
   void bind(glm::ivec2 pixelSize);
@@ -21,9 +18,9 @@ class GlMultisampleTarget {
   void resolveInto(GLuint target) const;
 
  private:
-  GLuint framebuffer_ = 0;
-  GLuint colour_ = 0;
-  GLuint depth_ = 0;
+  FramebufferName framebuffer_ = FramebufferName::create();
+  RenderbufferName colour_ = RenderbufferName::create();
+  RenderbufferName depth_ = RenderbufferName::create();
   GLsizei samples_ = 0;
   glm::ivec2 size_{0};
 };

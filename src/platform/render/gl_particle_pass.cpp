@@ -11,11 +11,9 @@ static_assert(sizeof(ParticleQuad) == 8 * sizeof(float) && offsetof(ParticleQuad
 
 }  // namespace
 
-GlParticlePass::GlParticlePass(GlFlavour flavour) : program_(flavour, particleShader) {
-  glGenVertexArrays(1, &vertexArray_);
-  glBindVertexArray(vertexArray_);
-  glGenBuffers(1, &buffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+GlParticlePass::GlParticlePass(GlFlavour flavour) : program_(flavour) {
+  glBindVertexArray(vertexArray_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleQuad), nullptr);
   glVertexAttribDivisor(0, 1);
@@ -26,14 +24,9 @@ GlParticlePass::GlParticlePass(GlFlavour flavour) : program_(flavour, particleSh
   glBindVertexArray(0);
 }
 
-GlParticlePass::~GlParticlePass() {
-  glDeleteVertexArrays(1, &vertexArray_);
-  glDeleteBuffers(1, &buffer_);
-}
-
 int GlParticlePass::render(const FrameDrawList& frame) {
   if (frame.particles.empty()) return 0;
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.particles.size() * sizeof(ParticleQuad)),
                frame.particles.data(), GL_STREAM_DRAW);
   glEnable(GL_DEPTH_TEST);
@@ -46,7 +39,7 @@ int GlParticlePass::render(const FrameDrawList& frame) {
   // The view's first two rows are the camera's right and up in world space.
   program_.set("cameraRight", glm::vec3(frame.view[0][0], frame.view[1][0], frame.view[2][0]));
   program_.set("cameraUp", glm::vec3(frame.view[0][1], frame.view[1][1], frame.view[2][1]));
-  glBindVertexArray(vertexArray_);
+  glBindVertexArray(vertexArray_.id());
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(frame.particles.size()));
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -12,17 +12,14 @@ namespace topple::render {
 class GlParticlePass {
  public:
   explicit GlParticlePass(GlFlavour flavour);
-  ~GlParticlePass();
-  GlParticlePass(const GlParticlePass&) = delete;
-  GlParticlePass& operator=(const GlParticlePass&) = delete;
 
   // Returns its draw calls: none without particles.
   int render(const FrameDrawList& frame);
 
  private:
-  GlProgram program_;
-  GLuint vertexArray_ = 0;
-  GLuint buffer_ = 0;
+  GlProgram<particleShader> program_;
+  VertexArrayName vertexArray_ = VertexArrayName::create();
+  BufferName buffer_ = BufferName::create();
 };
 
 }  // namespace topple::render

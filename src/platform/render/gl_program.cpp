@@ -27,47 +27,34 @@ std::string programLog(GLuint program) {
   return log.c_str();
 }
 
-GLuint compile(GlFlavour flavour, GLenum stage, const ShaderSource& source) {
+ShaderName compile(GlFlavour flavour, GLenum stage, const ShaderSource& source) {
   const char* text = stage == GL_VERTEX_SHADER ? source.vertex : source.fragment;
   const char* parts[] = {versionPrefix(flavour), text};
-  const GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 2, parts, nullptr);
-  glCompileShader(shader);
+  ShaderName shader = ShaderName::create(stage);
+  glShaderSource(shader.id(), 2, parts, nullptr);
+  glCompileShader(shader.id());
   GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  glGetShaderiv(shader.id(), GL_COMPILE_STATUS, &ok);
   if (ok == GL_TRUE) return shader;
-  const std::string log = shaderLog(shader);
-  glDeleteShader(shader);
   throw std::runtime_error(std::string("shader ") + source.name +
-                           (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") + " does not compile: " + log);
+                           (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                           " does not compile: " + shaderLog(shader.id()));
 }
 
 }  // namespace
 
-GlProgram::GlProgram(GlFlavour flavour, const ShaderSource& source) {
-  const GLuint vertex = compile(flavour, GL_VERTEX_SHADER, source);
-  GLuint fragment = 0;
-  try {
-    fragment = compile(flavour, GL_FRAGMENT_SHADER, source);
-  } catch (...) {
-    glDeleteShader(vertex);
-    throw;
-  }
-  id_ = glCreateProgram();
-  glAttachShader(id_, vertex);
-  glAttachShader(id_, fragment);
-  glLinkProgram(id_);
-  // The program keeps what it needs; the shaders go once it no longer holds them.
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
+ProgramName buildProgram(GlFlavour flavour, const ShaderSource& source) {
+  // The shaders are deleted as this returns: GL keeps an attached shader until its program goes.
+  const ShaderName vertex = compile(flavour, GL_VERTEX_SHADER, source);
+  const ShaderName fragment = compile(flavour, GL_FRAGMENT_SHADER, source);
+  ProgramName program = ProgramName::create();
+  glAttachShader(program.id(), vertex.id());
+  glAttachShader(program.id(), fragment.id());
+  glLinkProgram(program.id());
   GLint ok = GL_FALSE;
-  glGetProgramiv(id_, GL_LINK_STATUS, &ok);
-  if (ok == GL_TRUE) return;
-  const std::string log = programLog(id_);
-  glDeleteProgram(id_);
-  throw std::runtime_error(std::string("shader ") + source.name + " does not link: " + log);
+  glGetProgramiv(program.id(), GL_LINK_STATUS, &ok);
+  if (ok == GL_TRUE) return program;
+  throw std::runtime_error(std::string("shader ") + source.name + " does not link: " + programLog(program.id()));
 }
-
-GlProgram::~GlProgram() { glDeleteProgram(id_); }
 
 }  // namespace topple::render

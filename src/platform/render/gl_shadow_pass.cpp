@@ -6,9 +6,8 @@
 
 namespace topple::render {
 
-GlShadowPass::GlShadowPass(GlFlavour flavour) : program_(flavour, shadowShader) {
-  glGenTextures(1, &depthTexture_);
-  glBindTexture(GL_TEXTURE_2D, depthTexture_);
+GlShadowPass::GlShadowPass(GlFlavour flavour) : program_(flavour) {
+  glBindTexture(GL_TEXTURE_2D, depthTexture_.id());
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, mapSize, mapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                nullptr);
   // Linear filtering of a comparison gives each lookup a 2x2 blend of lit and shadowed.
@@ -19,9 +18,8 @@ GlShadowPass::GlShadowPass(GlFlavour flavour) : program_(flavour, shadowShader) 
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
 
-  glGenFramebuffers(1, &framebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture_, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture_.id(), 0);
   const GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
@@ -30,14 +28,9 @@ GlShadowPass::GlShadowPass(GlFlavour flavour) : program_(flavour, shadowShader) 
   if (status != GL_FRAMEBUFFER_COMPLETE) throw std::runtime_error("the shadow map's framebuffer is incomplete");
 }
 
-GlShadowPass::~GlShadowPass() {
-  glDeleteFramebuffers(1, &framebuffer_);
-  glDeleteTextures(1, &depthTexture_);
-}
-
 int GlShadowPass::render(const FrameDrawList& frame, const GlMeshBatches& batches) {
   lightViewProjection_ = shadowViewProjection(frame, mapSize);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
   glViewport(0, 0, mapSize, mapSize);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);

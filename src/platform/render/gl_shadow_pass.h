@@ -15,19 +15,16 @@ class GlShadowPass {
   static constexpr int mapSize = 2048;
 
   explicit GlShadowPass(GlFlavour flavour);
-  ~GlShadowPass();
-  GlShadowPass(const GlShadowPass&) = delete;
-  GlShadowPass& operator=(const GlShadowPass&) = delete;
 
   // Renders the map and returns its draw calls; leaves its framebuffer bound.
   int render(const FrameDrawList& frame, const GlMeshBatches& batches);
   const glm::mat4& lightViewProjection() const { return lightViewProjection_; }
-  GLuint depthTexture() const { return depthTexture_; }
+  GLuint depthTexture() const { return depthTexture_.id(); }
 
  private:
-  GlProgram program_;
-  GLuint depthTexture_ = 0;
-  GLuint framebuffer_ = 0;
+  GlProgram<shadowShader> program_;
+  TextureName depthTexture_ = TextureName::create();
+  FramebufferName framebuffer_ = FramebufferName::create();
   glm::mat4 lightViewProjection_{1.0f};
 };
 

@@ -30,10 +30,9 @@ std::vector<std::uint8_t> whiteWithCoverage(const std::vector<std::uint8_t>& cov
   return pixels;
 }
 
-GLuint upload(const TextureData& data) {
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
+TextureName upload(const TextureData& data) {
+  TextureName texture = TextureName::create();
+  glBindTexture(GL_TEXTURE_2D, texture.id());
   const std::vector<std::uint8_t> widened =
       data.channels == 1 ? whiteWithCoverage(data.pixels) : std::vector<std::uint8_t>();
   const std::uint8_t* pixels = data.channels == 1 ? widened.data() : data.pixels.data();
@@ -44,33 +43,21 @@ GLuint upload(const TextureData& data) {
 
 }  // namespace
 
-GlTextureCache::GlTextureCache() {
-  TextureData white{1, 1, 4, {255, 255, 255, 255}, newTextureStamp()};
-  white_ = upload(white);
-}
-
-GlTextureCache::~GlTextureCache() {
-  for (const auto& [stamp, entry] : entries_) glDeleteTextures(1, &entry.texture);
-  glDeleteTextures(1, &white_);
-}
+GlTextureCache::GlTextureCache() : white_(upload(TextureData{1, 1, 4, {255, 255, 255, 255}, newTextureStamp()})) {}
 
 GLuint GlTextureCache::textureFor(const TextureData* data) {
-  if (data == nullptr) return white_;
+  if (data == nullptr) return white_.id();
   auto it = entries_.find(data->stamp);
   if (it == entries_.end()) {
     check(*data);
     it = entries_.emplace(data->stamp, Entry{upload(*data), 0}).first;
   }
   it->second.lastUsedFrame = frame_;
-  return it->second.texture;
+  return it->second.texture.id();
 }
 
 void GlTextureCache::endFrame() {
-  std::erase_if(entries_, [this](const auto& item) {
-    if (frame_ - item.second.lastUsedFrame < framesKept) return false;
-    glDeleteTextures(1, &item.second.texture);
-    return true;
-  });
+  std::erase_if(entries_, [this](const auto& item) { return frame_ - item.second.lastUsedFrame >= framesKept; });
   ++frame_;
 }
 

@@ -3,20 +3,17 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "platform/render/gl_functions.h"
+#include "platform/render/gl_name.h"
 #include "platform/render/texture_data.h"
 
 namespace topple::render {
 
-// GPU copies of textures, uploaded once per stamp. A 1-channel texture becomes GL_R8 sampled as
-// (1, 1, 1, coverage), a 4-channel one RGBA8; both get mipmaps, and the passes choose filtering
-// with their own samplers. Textures no frame has used for a while are freed.
+// GPU copies of textures, uploaded once per stamp as RGBA8: a 1-channel texture is widened to
+// (1, 1, 1, coverage), a 4-channel one goes as it is; both get mipmaps, and the passes choose
+// filtering with their own samplers. Textures no frame has used for a while are freed.
 class GlTextureCache {
  public:
   GlTextureCache();
-  ~GlTextureCache();
-  GlTextureCache(const GlTextureCache&) = delete;
-  GlTextureCache& operator=(const GlTextureCache&) = delete;
 
   // The texture for `data`, or a white one for none. Throws std::invalid_argument for data
   // without a stamp or whose pixels do not match its size.
@@ -26,13 +23,13 @@ class GlTextureCache {
 
  private:
   struct Entry {
-    GLuint texture = 0;
+    TextureName texture;
     std::uint64_t lastUsedFrame = 0;
   };
   static constexpr std::uint64_t framesKept = 300;
 
   std::unordered_map<std::uint64_t, Entry> entries_;
-  GLuint white_ = 0;
+  TextureName white_;
   std::uint64_t frame_ = 0;
 };
 

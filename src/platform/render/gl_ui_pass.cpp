@@ -12,11 +12,9 @@ const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>
 
 }  // namespace
 
-GlUiPass::GlUiPass(GlFlavour flavour) : program_(flavour, uiShader) {
-  glGenVertexArrays(1, &vertexArray_);
-  glBindVertexArray(vertexArray_);
-  glGenBuffers(1, &buffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+GlUiPass::GlUiPass(GlFlavour flavour) : program_(flavour) {
+  glBindVertexArray(vertexArray_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), byteOffset(offsetof(UiVertex, position)));
   glEnableVertexAttribArray(1);
@@ -26,24 +24,17 @@ GlUiPass::GlUiPass(GlFlavour flavour) : program_(flavour, uiShader) {
   glBindVertexArray(0);
   // Glyphs are drawn near their baked size: plain bilinear keeps them crisp, and clamping keeps
   // an image's edge from picking up its opposite side.
-  glGenSamplers(1, &sampler_);
-  glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
-GlUiPass::~GlUiPass() {
-  glDeleteSamplers(1, &sampler_);
-  glDeleteVertexArrays(1, &vertexArray_);
-  glDeleteBuffers(1, &buffer_);
+  glSamplerParameteri(sampler_.id(), GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(sampler_.id(), GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(sampler_.id(), GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(sampler_.id(), GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 int GlUiPass::render(const std::vector<UiBatch>& batches, GlTextureCache& textures) {
   std::size_t total = 0;
   for (const UiBatch& batch : batches) total += batch.vertices.size();
   if (total == 0) return 0;
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(UiVertex)), nullptr, GL_STREAM_DRAW);
   std::size_t offset = 0;
   for (const UiBatch& batch : batches) {
@@ -59,8 +50,8 @@ int GlUiPass::render(const std::vector<UiBatch>& batches, GlTextureCache& textur
   program_.use();
   program_.set("image", 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindSampler(0, sampler_);
-  glBindVertexArray(vertexArray_);
+  glBindSampler(0, sampler_.id());
+  glBindVertexArray(vertexArray_.id());
   int drawCalls = 0;
   offset = 0;
   for (const UiBatch& batch : batches) {

@@ -13,18 +13,15 @@ namespace topple::render {
 class GlUiPass {
  public:
   explicit GlUiPass(GlFlavour flavour);
-  ~GlUiPass();
-  GlUiPass(const GlUiPass&) = delete;
-  GlUiPass& operator=(const GlUiPass&) = delete;
 
   // Returns its draw calls.
   int render(const std::vector<UiBatch>& batches, GlTextureCache& textures);
 
  private:
-  GlProgram program_;
-  GLuint vertexArray_ = 0;
-  GLuint buffer_ = 0;
-  GLuint sampler_ = 0;
+  GlProgram<uiShader> program_;
+  VertexArrayName vertexArray_ = VertexArrayName::create();
+  BufferName buffer_ = BufferName::create();
+  SamplerName sampler_ = SamplerName::create();
 };
 
 }  // namespace topple::render

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace topple::render {
+#include "platform/render/gl_flavour.h"
 
-enum class GlFlavour { Core33, Es30 };
+namespace topple::render {
 
 struct WindowOptions {
   std::string title = "Topple";

@@ -4,14 +4,15 @@ namespace topple::render {
 
 // A triangle that covers the screen; each pixel looks up the sky along its own view ray, so the
 // horizon sits where the fog turns meshes into skyHorizon.
-const ShaderSource skyShader{"sky", R"(
+const char skyVertexSource[] = R"(
 out vec2 ndc;
 void main() {
   ndc = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
   gl_Position = vec4(ndc, 1.0, 1.0);
 }
-)",
-                             R"(
+)";
+
+const char skyFragmentSource[] = R"(
 in vec2 ndc;
 uniform mat4 inverseViewProjection;
 uniform vec3 skyTop;
@@ -24,22 +25,23 @@ void main() {
   float height = clamp(ray.y, 0.0, 1.0);
   fragColor = vec4(mix(skyHorizon, skyTop, 1.0 - pow(1.0 - height, 3.0)), 1.0);
 }
-)"};
+)";
 
-const ShaderSource shadowShader{"shadow", R"(
+const char shadowVertexSource[] = R"(
 layout(location = 0) in vec3 position;
 layout(location = 3) in mat4 model;
 uniform mat4 lightViewProjection;
 void main() {
   gl_Position = lightViewProjection * (model * vec4(position, 1.0));
 }
-)",
-                                R"(
+)";
+
+const char shadowFragmentSource[] = R"(
 void main() {
 }
-)"};
+)";
 
-const ShaderSource meshShader{"mesh", R"(
+const char meshVertexSource[] = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
@@ -67,8 +69,9 @@ void main() {
   lightSpace = lightViewProjection * vec4(world.xyz + worldNormal * shadowNormalOffset, 1.0);
   gl_Position = viewProjection * world;
 }
-)",
-                              R"(
+)";
+
+const char meshFragmentSource[] = R"(
 precision highp sampler2DShadow;
 in vec3 worldPosition;
 in vec3 worldNormal;
@@ -120,9 +123,9 @@ void main() {
   float fog = clamp((distance(worldPosition, cameraPosition) - fogStart) / max(fogEnd - fogStart, 0.001), 0.0, 1.0);
   fragColor = vec4(mix(shoulder(lit), skyHorizon, fog), 1.0);
 }
-)"};
+)";
 
-const ShaderSource particleShader{"particle", R"(
+const char particleVertexSource[] = R"(
 layout(location = 0) in vec4 centreAndSize;
 layout(location = 1) in vec4 color;
 uniform mat4 viewProjection;
@@ -135,18 +138,19 @@ void main() {
   tint = color;
   gl_Position = viewProjection * vec4(world, 1.0);
 }
-)",
-                                  R"(
+)";
+
+const char particleFragmentSource[] = R"(
 in vec4 tint;
 out vec4 fragColor;
 void main() {
   fragColor = tint;
 }
-)"};
+)";
 
 // Virtual-screen pixels, y down, to clip space. A coverage texture reaches the shader as
-// (1, 1, 1, coverage) through its swizzle, so one line serves flat, coverage and RGBA batches.
-const ShaderSource uiShader{"ui", R"(
+// (1, 1, 1, coverage), widened so on upload, so one line serves flat, coverage and RGBA batches.
+const char uiVertexSource[] = R"(
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
@@ -157,8 +161,9 @@ void main() {
   tint = color;
   gl_Position = vec4(position.x / 360.0 - 1.0, 1.0 - position.y / 640.0, 0.0, 1.0);
 }
-)",
-                            R"(
+)";
+
+const char uiFragmentSource[] = R"(
 in vec2 texCoord;
 in vec4 tint;
 uniform sampler2D image;
@@ -166,6 +171,6 @@ out vec4 fragColor;
 void main() {
   fragColor = texture(image, texCoord) * tint;
 }
-)"};
+)";
 
 }  // namespace topple::render

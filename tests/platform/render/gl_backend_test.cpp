@@ -39,7 +39,7 @@ TEST_P(GlFlavourTest, EveryShaderBuildsAndAFullFrameDrawsWithoutError) {
   loadGlFunctions();
   const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   EXPECT_EQ(version.find("OpenGL ES") != std::string::npos, GetParam() == GlFlavour::Es30) << version;
-  for (const ShaderSource* source : allShaders) EXPECT_NO_THROW(GlProgram(GetParam(), *source)) << source->name;
+  for (const ShaderSource* source : allShaders) EXPECT_NO_THROW(buildProgram(GetParam(), *source)) << source->name;
 
   GlBackend backend(GetParam());
   FrameDrawList frame = boxOverFloor();
@@ -61,12 +61,27 @@ TEST_P(GlFlavourTest, AShaderThatDoesNotCompileThrowsWithItsNameStageAndLog) {
   const ShaderSource broken{"broken", "void main() { gl_Position = undefinedThing; }",
                             "out vec4 c; void main() { c = vec4(1.0); }"};
   try {
-    GlProgram program(GetParam(), broken);
+    buildProgram(GetParam(), broken);
     FAIL() << "a broken shader built";
   } catch (const std::runtime_error& e) {
     const std::string message = e.what();
     EXPECT_NE(message.find("broken (vertex)"), std::string::npos) << message;
     EXPECT_NE(message.find("undefinedThing"), std::string::npos) << message;
+  }
+}
+
+// A uniform the program's list misses cannot be set, and a listed one the stages do not use (or
+// spell otherwise) would be set to no effect.
+TEST_P(GlFlavourTest, EachProgramListsExactlyTheUniformsItsStagesUse) {
+  const auto window = openTestWindow(GetParam(), {64, 64});
+  loadGlFunctions();
+  for (const ShaderSource* source : allShaders) {
+    const ProgramName program = buildProgram(GetParam(), *source);
+    GLint active = 0;
+    glGetProgramiv(program.id(), GL_ACTIVE_UNIFORMS, &active);
+    EXPECT_EQ(static_cast<std::size_t>(active), source->uniforms.size()) << source->name;
+    for (const char* uniform : source->uniforms)
+      EXPECT_NE(glGetUniformLocation(program.id(), uniform), -1) << source->name << ": " << uniform;
   }
 }
 
