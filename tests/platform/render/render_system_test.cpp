@@ -73,6 +73,32 @@ TEST_F(RenderSystemTest, VisibleRenderersOfOneMeshShareOneBatchOfInstances) {
   EXPECT_EQ(prismBatch->instances.size(), 1u);
 }
 
+TEST_F(RenderSystemTest, EachFaceMaterialOfAMeshHasABatchOfItsOwnThoughTheyShareATexture) {
+  // Two skins without a texture on a box, as the shop puts them on a shooter's faces: the mesh
+  // and the texture alike, only the face material tells their batches from the body's.
+  auto skinned = std::make_shared<Mesh>(*builtinMesh("Box"));
+  const auto red = std::make_shared<const Material>(Material{"red", "", {1, 0, 0, 1}});
+  const auto green = std::make_shared<const Material>(Material{"green", "", {0, 1, 0, 1}});
+  skinned->faces.at(0).material = red;
+  skinned->faces.at(1).material = green;
+  SceneObject* box = addBox("Skinned", {0, 0, 10});
+  box->getComponent<MeshFilter>()->setMesh(skinned);
+  box->getComponent<MeshRenderer>()->setColor({0, 0, 1, 1});
+  frame();
+
+  const FrameDrawList drawn = renders.buildFrame(engine);
+  ASSERT_EQ(drawn.meshes.size(), 3u);
+  for (const auto& [material, color] : {std::pair<const Material*, glm::vec4>{nullptr, {0, 0, 1, 1}},
+                                        {red.get(), red->color},
+                                        {green.get(), green->color}}) {
+    const auto batch = std::find_if(drawn.meshes.begin(), drawn.meshes.end(),
+                                    [&](const MeshBatch& b) { return b.faceMaterial == material; });
+    ASSERT_NE(batch, drawn.meshes.end()) << (material ? material->name : "the body");
+    ASSERT_EQ(batch->instances.size(), 1u);
+    EXPECT_EQ(batch->instances[0].color, color);
+  }
+}
+
 TEST_F(RenderSystemTest, TheCameraGivesTheViewAndWithoutOneOnlyTheSkyIsLeft) {
   cameraObject->setPosition({1, 5, -3});
   cameraObject->setLocalEulerAngles({20, 10, 0});
