@@ -47,6 +47,8 @@ TextureData decodeImage(std::string_view bytes, const std::filesystem::path& pat
   int width = 0, height = 0, channels = 0;
   if (stbi_info_from_memory(data, size, &width, &height, &channels) == 0)
     throw fileError(path, std::string("not an image stb_image reads (") + stbi_failure_reason() + ")");
+  if (width < 1 || height < 1)
+    throw fileError(path, std::to_string(width) + "x" + std::to_string(height) + " pixels, none to draw");
   // Refused from the header alone: decoding first would cost the memory the limit saves.
   if (width > maxImageSide || height > maxImageSide)
     throw fileError(path, std::to_string(width) + "x" + std::to_string(height) + " pixels, more than the " +

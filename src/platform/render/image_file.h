@@ -16,8 +16,8 @@ inline constexpr int maxImageSide = 4096;
 
 // Reads any image stb_image knows (PNG, JPEG, ...) through the bounded reader as RGBA with a
 // fresh stamp, decoded whole. Throws std::runtime_error naming the file and what is wrong:
-// missing, no regular file or too long, larger than maxImageSide either way (refused from its
-// header, before decoding), or stb's reason it is no image it can read.
+// missing, no regular file or too long, no pixels or larger than maxImageSide either way (refused
+// from its header, before decoding), or stb's reason it is no image it can read.
 TextureData readImageFile(const std::filesystem::path& path);
 // The same from the file's bytes; `path` names it in messages.
 TextureData decodeImage(std::string_view bytes, const std::filesystem::path& path);

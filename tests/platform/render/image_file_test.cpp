@@ -33,12 +33,15 @@ TEST(ImageFile, PngRoundTripsRgbaAndCoverage) {
 TEST(ImageFile, ErrorsNameTheFileAndWhatIsWrongWithIt) {
   const TempFolder folder;
   testing_support::writeFile(folder / "notes.png", "these are no pixels");
+  // A header stb_image takes, of no pixels at all (the texture fuzz target's find).
+  testing_support::writeFile(folder / "empty.ppm", "P6\n0 0\n255\n");
   struct Case {
     std::filesystem::path path;
     const char* reason;
   };
-  for (const Case& c : {Case{folder / "missing.png", "no such file"}, Case{folder.path(), "not a regular file"},
-                        Case{folder / "notes.png", "not an image"}}) {
+  for (const Case& c :
+       {Case{folder / "missing.png", "no such file"}, Case{folder.path(), "not a regular file"},
+        Case{folder / "notes.png", "not an image"}, Case{folder / "empty.ppm", "0x0 pixels, none to draw"}}) {
     try {
       readImageFile(c.path);
       ADD_FAILURE() << c.path << " was read";
