@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -252,6 +253,8 @@ struct BoostButton {
   void (MainMenu::*buy)();
   const char* key;
 };
+void PrintTo(const NextLevelCase& c, std::ostream* os) { *os << c.diamonds << " diamonds"; }
+void PrintTo(const BoostButton& b, std::ostream* os) { *os << b.key; }
 
 class BoostNextLevelTest : public ShopTest,
                            public ::testing::WithParamInterface<std::tuple<NextLevelCase, BoostButton>> {};
