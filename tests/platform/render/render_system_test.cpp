@@ -88,14 +88,17 @@ TEST_F(RenderSystemTest, EachFaceMaterialOfAMeshHasABatchOfItsOwnThoughTheyShare
 
   const FrameDrawList drawn = renders.buildFrame(engine);
   ASSERT_EQ(drawn.meshes.size(), 3u);
-  for (const auto& [material, color] : {std::pair<const Material*, glm::vec4>{nullptr, {0, 0, 1, 1}},
-                                        {red.get(), red->color},
-                                        {green.get(), green->color}}) {
+  struct Expected {
+    const Material* material;
+    glm::vec4 color;
+  };
+  for (const Expected& e :
+       {Expected{nullptr, {0, 0, 1, 1}}, Expected{red.get(), red->color}, Expected{green.get(), green->color}}) {
     const auto batch = std::find_if(drawn.meshes.begin(), drawn.meshes.end(),
-                                    [&](const MeshBatch& b) { return b.faceMaterial == material; });
-    ASSERT_NE(batch, drawn.meshes.end()) << (material ? material->name : "the body");
+                                    [&](const MeshBatch& b) { return b.faceMaterial == e.material; });
+    ASSERT_NE(batch, drawn.meshes.end()) << (e.material ? e.material->name : "the body");
     ASSERT_EQ(batch->instances.size(), 1u);
-    EXPECT_EQ(batch->instances[0].color, color);
+    EXPECT_EQ(batch->instances[0].color, e.color);
   }
 }
 
