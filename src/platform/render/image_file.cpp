@@ -18,6 +18,9 @@ std::runtime_error fileError(const std::filesystem::path& path, const std::strin
   return std::runtime_error("image file '" + path.string() + "': " + what);
 }
 
+// The eight bytes every PNG file begins with.
+constexpr std::string_view pngSignature("\x89PNG\r\n\x1a\n", 8);
+
 }  // namespace
 
 void writePng(const TextureData& image, const std::filesystem::path& path) {
@@ -45,10 +48,11 @@ TextureData decodeImage(std::string_view bytes, const std::filesystem::path& pat
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int size = static_cast<int>(bytes.size());  // the bounded reader keeps it far below INT_MAX
   int width = 0, height = 0, channels = 0;
+  // Only PNG reaches stb_image: its readers of other formats trust their headers (a 16-byte PNM
+  // file had it read far past the bytes), and the game's textures are all PNG.
+  if (!bytes.starts_with(pngSignature)) throw fileError(path, "not a PNG (it lacks the PNG signature)");
   if (stbi_info_from_memory(data, size, &width, &height, &channels) == 0)
     throw fileError(path, std::string("not an image stb_image reads (") + stbi_failure_reason() + ")");
-  if (width < 1 || height < 1)
-    throw fileError(path, std::to_string(width) + "x" + std::to_string(height) + " pixels, none to draw");
   // Refused from the header alone: decoding first would cost the memory the limit saves.
   if (width > maxImageSide || height > maxImageSide)
     throw fileError(path, std::to_string(width) + "x" + std::to_string(height) + " pixels, more than the " +

@@ -33,15 +33,17 @@ TEST(ImageFile, PngRoundTripsRgbaAndCoverage) {
 TEST(ImageFile, ErrorsNameTheFileAndWhatIsWrongWithIt) {
   const TempFolder folder;
   testing_support::writeFile(folder / "notes.png", "these are no pixels");
-  // A header stb_image takes, of no pixels at all (the texture fuzz target's find).
+  // Images of other formats stb_image reads, found by the texture fuzz target: a header of no
+  // pixels at all, and a 16-byte one that stb's reader of the format reads far past.
   testing_support::writeFile(folder / "empty.ppm", "P6\n0 0\n255\n");
+  testing_support::writeFile(folder / "overread.ppm", "P622\t2225\t222220");
   struct Case {
     std::filesystem::path path;
     const char* reason;
   };
-  for (const Case& c :
-       {Case{folder / "missing.png", "no such file"}, Case{folder.path(), "not a regular file"},
-        Case{folder / "notes.png", "not an image"}, Case{folder / "empty.ppm", "0x0 pixels, none to draw"}}) {
+  for (const Case& c : {Case{folder / "missing.png", "no such file"}, Case{folder.path(), "not a regular file"},
+                        Case{folder / "notes.png", "not a PNG"}, Case{folder / "empty.ppm", "not a PNG"},
+                        Case{folder / "overread.ppm", "not a PNG"}}) {
     try {
       readImageFile(c.path);
       ADD_FAILURE() << c.path << " was read";

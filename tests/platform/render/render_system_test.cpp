@@ -309,8 +309,8 @@ TEST_F(TexturedTest, ATextureThatCannotBeDrawnIsAContentFault) {
   ASSERT_EQ(faults.size(), 7u);
   EXPECT_EQ(faults[0].describe(), "scene.json: /objects/0/components/0/texture: no texture file textures/wood.png");
   EXPECT_EQ(faults[1].pointer, "/objects/1/components/0/texture");
-  EXPECT_EQ(faults[1].message, "image file '" + (assets / "textures/broken.png").string() +
-                                   "': not an image stb_image reads (unknown image type)");
+  EXPECT_EQ(faults[1].message,
+            "image file '" + (assets / "textures/broken.png").string() + "': not a PNG (it lacks the PNG signature)");
   EXPECT_EQ(faults[2].describe(),
             "scene.json: /objects/2/components/1/texture: texture \"../secret.png\" must be a path inside the textures "
             "folder");
