@@ -314,8 +314,8 @@ TEST_F(TexturedTest, ATextureThatCannotBeDrawnIsAContentFault) {
   EXPECT_EQ(faults[2].describe(),
             "scene.json: /objects/2/components/1/texture: texture \"../secret.png\" must be a path inside the textures "
             "folder");
-  EXPECT_EQ(faults[3].message,
-            "image file '" + (assets / "textures/cut.png").string() + "': not an image stb_image reads (outofdata)");
+  EXPECT_EQ(faults[3].message, "image file '" + (assets / "textures/cut.png").string() +
+                                   "': a damaged PNG: a chunk at byte 33 runs past the end");
   EXPECT_EQ(faults[4].message, "image file '" + (assets / "textures/huge.png").string() +
                                    "': 16384x16384 pixels, more than the 4096x4096 a texture may have");
   EXPECT_EQ(faults[5].message, "texture \"linked.png\" must be a file inside the textures folder");
