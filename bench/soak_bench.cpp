@@ -63,6 +63,8 @@ void BM_Soak(benchmark::State& state) {
     session->runFrames(frames - 2 * tenth);
     const double lastFps = runTimed(*session, tenth);
     const long rssEnd = residentKilobytes();
+    // The session owns the autoplayer: its count is read before the session goes.
+    const int levels = player->finishedLevels();
     session->quit();
     session.reset();
     log::setSink(previous);
@@ -70,7 +72,7 @@ void BM_Soak(benchmark::State& state) {
     state.counters["first_fps"] = firstFps;
     state.counters["last_fps"] = lastFps;
     std::printf("bench soak frames=%lld first_fps=%.0f last_fps=%.0f rss_start_kb=%ld rss_end_kb=%ld levels=%d\n",
-                static_cast<long long>(frames), firstFps, lastFps, rssStart, rssEnd, player->finishedLevels());
+                static_cast<long long>(frames), firstFps, lastFps, rssStart, rssEnd, levels);
     std::fflush(stdout);
   }
 }

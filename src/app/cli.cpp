@@ -18,6 +18,7 @@
 #include "platform/input/input_script_error.h"
 #include "platform/input/scripted_input.h"
 #include "platform/render/sdl_window.h"
+#include "platform/save/date_time.h"
 #include "platform/ui/font_atlas.h"
 
 namespace topple::app {
@@ -46,6 +47,7 @@ struct Arguments {
   bool fullscreen = false;
   std::string screenshot;
   std::string record;
+  std::string now;
   std::string saveFile, saveKey, saveType, saveValue;
 };
 
@@ -100,6 +102,13 @@ const CLI::Validator windowSizeCheck(
                                    : "expected WIDTHxHEIGHT in pixels, e.g. 540x960, got \"" + text + "\"";
     },
     "WIDTHxHEIGHT", "window size");
+
+const CLI::Validator localTimeCheck(
+    [](std::string& text) {
+      return save::parseDateTime(text) ? std::string()
+                                       : "expected a local time such as 2026-12-23T07:54:00, got \"" + text + "\"";
+    },
+    "TIME", "local time");
 
 // The window: the size --window gives, else `fallback` (0 x 0 fits the desktop).
 render::WindowOptions windowOptions(const Arguments& a, glm::ivec2 fallback) {
@@ -221,6 +230,7 @@ int runFrames(HeadlessRunOptions options, const Arguments& a) {
 
 int run(const Arguments& a) {
   HeadlessRunOptions options{sessionOptions(a), a.frames, pathOption(a.dump)};
+  if (!a.now.empty()) options.startTime = save::parseDateTime(a.now);
   if (a.autoplay) {
     if (!a.inputFile.empty() || !a.taps.empty() || !a.holds.empty()) {
       std::cerr << "topple run: --autoplay makes its own touches; it takes no --input, --tap or --hold\n";
@@ -295,6 +305,9 @@ int runCommandLine(int argc, char** argv) {
   runCommand->add_option("--screenshot", a.screenshot, "write the last frame's picture to this PNG file");
   runCommand->add_option("--window", a.windowSize, "window size, e.g. 540x960 (default: 720x1280)")
       ->check(windowSizeCheck);
+  runCommand
+      ->add_option("--now", a.now, "local time at the first frame, e.g. 2026-12-23T07:54:00 (default: the clock's)")
+      ->check(localTimeCheck);
   runCommand->add_flag("--no-videos", a.noVideos, "with --autoplay: never ask for a video, restart after every crash");
   runCommand->add_flag("--no-fire", a.noFire, "with --autoplay: never shoot, as a player who only watches");
   runCommand

@@ -22,8 +22,8 @@ float frameTimeOf(const HeadlessRunOptions& options, std::int64_t frame) {
   return options.frameTime ? options.frameTime(frame) : GameSession::frameTime;
 }
 
-FrameLocalClock::FrameLocalClock(const double& playedSeconds) {
-  const save::DateTime launch = save::localNow();
+FrameLocalClock::FrameLocalClock(const double& playedSeconds, std::optional<save::DateTime> start) {
+  const save::DateTime launch = start.value_or(save::localNow());
   save::setLocalClock([launch, &playedSeconds] {
     return launch + std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(playedSeconds));
   });
@@ -55,7 +55,7 @@ int runHeadless(HeadlessRunOptions options, std::ostream& out, std::ostream& err
   return reportingFailures(
       [&] {
         double seconds = 0.0;
-        const FrameLocalClock clock(seconds);
+        const FrameLocalClock clock(seconds, options.startTime);
         GameSession session(std::move(options.session));
         if (options.autoplayer) options.autoplayer->watch(session.engine());
         std::int64_t frame = 0;

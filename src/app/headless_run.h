@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/game_session.h"
+#include "platform/save/date_time.h"
 
 namespace topple::input {
 class InputRecorder;
@@ -29,6 +30,9 @@ struct HeadlessRunOptions {
   input::InputRecorder* recorder = nullptr;
   // Each frame's time step by frame number (a replay's recorded steps); none: the virtual clock.
   std::function<float(std::int64_t frame)> frameTime{};
+  // The local time at the first frame (run --now), so that a run's waits do not depend on when
+  // it is launched; none: the device's clock at the launch.
+  std::optional<save::DateTime> startTime{};
 };
 
 // Runs the real frame loop on the real content on a virtual 60 fps clock (or the given time
@@ -40,12 +44,13 @@ int runHeadless(HeadlessRunOptions options, std::ostream& out, std::ostream& err
 float frameTimeOf(const HeadlessRunOptions& options, std::int64_t frame);
 // Writes the open scene as JSON (topple run --dump); false, said on `err`, when it cannot.
 bool writeDump(Engine& engine, const std::filesystem::path& file, std::ostream& err);
-// Local time for a run on scripted frame times: it starts at the launch and advances with the
-// seconds played, so the waits measured from saved dates, and so the run, depend only on the
-// run's arguments and the saves. The device's clock is back once it goes.
+// Local time for a run on scripted frame times: it starts at `start` (the device's clock at the
+// launch when none is given) and advances with the seconds played, so the waits measured from
+// saved dates, and so the run, depend only on the run's arguments and the saves. The device's
+// clock is back once it goes.
 class FrameLocalClock {
  public:
-  explicit FrameLocalClock(const double& playedSeconds);
+  FrameLocalClock(const double& playedSeconds, std::optional<save::DateTime> start);
   ~FrameLocalClock();
   FrameLocalClock(const FrameLocalClock&) = delete;
   FrameLocalClock& operator=(const FrameLocalClock&) = delete;

@@ -141,7 +141,7 @@ int runInWindow(HeadlessRunOptions frames, render::WindowOptions window,
   return reportingFailures(
       [&] {
         double seconds = 0.0;
-        const FrameLocalClock clock(seconds);
+        const FrameLocalClock clock(seconds, frames.startTime);
         WindowRun run({std::move(frames.session), window, std::nullopt});
         if (frames.autoplayer) frames.autoplayer->watch(run.engine());
         render::TextureData picture;

@@ -20,7 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
-using ::testing::MatchesRegex;
 using testing_support::headlessDump;
 using testing_support::objectsByPath;
 using testing_support::readFile;
@@ -46,24 +45,29 @@ class RewardsEndToEndTest : public ::testing::Test {
     unsetenv("TOPPLE_AD_FAILURE_RATE");
   }
 
-  // The headless run has the device's clock, so the claims are put that far back from it.
+  // Every run is given its local time, so what the labels show does not depend on how long the
+  // runs take in real time; the claims are put that far back from the first run's time.
   void claimedBefore(std::chrono::minutes coinAgo, std::chrono::minutes diamondAgo) {
     run(1, "");
     setClaim("reward_date_coin", coinAgo);
     setClaim("reward_date_diamond", diamondAgo);
   }
   void setClaim(const std::string& key, std::chrono::minutes ago) {
-    const std::string when = save::formatDateTime(save::localNow() - ago);
+    const std::string when = save::formatDateTime(launch - ago);
     const auto set = runTopple("save set " + (data / "main.kvs").string() + " " + key + " datetime " + when, scratch);
     ASSERT_EQ(set.exitCode, 0) << set.err;
   }
-  std::map<std::string, nlohmann::json> run(int frames, const std::string& touches) {
-    return objectsByPath(headlessDump(data, "--frames " + std::to_string(frames) + " " + touches, scratch));
+  std::map<std::string, nlohmann::json> run(int frames, const std::string& touches,
+                                            std::chrono::seconds later = std::chrono::seconds(0)) {
+    return objectsByPath(headlessDump(
+        data, "--frames " + std::to_string(frames) + " --now " + save::formatDateTime(launch + later) + " " + touches,
+        scratch));
   }
   static std::string text(const std::map<std::string, nlohmann::json>& objects, const std::string& path) {
     return testing_support::dumpedText(objects.at(path));
   }
 
+  const save::DateTime launch = *save::parseDateTime("2026-12-23T12:00:00");
   TempFolder data;
   TempFolder scratch;
 };
@@ -78,8 +82,8 @@ TEST_F(RewardsEndToEndTest, OneVideoThroughTheCoinButtonPaysFiftyCoinsAndStartsT
   const std::string videos =
       std::string("--tap 5:") + coinButton + " --tap 15:" + coinButton + " --tap 25:" + diamondButton;
   const auto paid = run(40, videos);
-  EXPECT_THAT(text(paid, coinLabel), MatchesRegex("01:59:5[0-9]"));
-  EXPECT_THAT(text(paid, diamondLabel), MatchesRegex("03:59:5[0-9]"));
+  EXPECT_EQ(text(paid, coinLabel), "01:59:59");
+  EXPECT_EQ(text(paid, diamondLabel), "03:59:59");
   EXPECT_EQ(text(paid, "Canvas/HUD/CoinCounter"), "50");
   EXPECT_EQ(text(paid, "Canvas/BeforeStart/PreLevel/CoinTotal"), "50");
   EXPECT_EQ(text(paid, "Canvas/BeforeStart/PreLevel/DiamondTotal"), "2");
@@ -87,10 +91,10 @@ TEST_F(RewardsEndToEndTest, OneVideoThroughTheCoinButtonPaysFiftyCoinsAndStartsT
   EXPECT_THAT(saves.out, HasSubstr("coin\tint\t50\n"));
   EXPECT_THAT(saves.out, HasSubstr("diamond\tint\t2\n"));
 
-  // A headless run's local time advances with its frames, so the claim was saved up to half a
-  // second of play after the paying run's launch; reopening plays longer than that.
-  const auto reopened = run(90, "");
-  EXPECT_THAT(text(reopened, coinLabel), MatchesRegex("01:59:5[0-9]")) << "the claim time was saved";
+  // The claim was saved at the video's end, some frames into the paying run; an hour later the
+  // wait has an hour left, less the second and a half the reopened run plays and more those frames.
+  const auto reopened = run(90, "", 1h);
+  EXPECT_EQ(text(reopened, coinLabel), "00:59:58") << "the claim time was saved";
   EXPECT_EQ(text(reopened, "Canvas/BeforeStart/PreLevel/CoinTotal"), "50");
 }
 

@@ -159,13 +159,20 @@ TEST_F(ScreenshotTest, OnceTheAutoplayerKnocksABoxOffTheCoinCounterShowsIt) {
   const glm::vec3 textColor(counter->getComponent<ui::Text>()->color());
   auto coins = [] { return GameManager::singleton ? GameManager::singleton.get()->main_coin : -1; };
 
-  // The counter's text as drawn in the last frame of play before the first coin, and after it.
+  // The counter's text as drawn in the first frame of play, and in the frame after the first coin:
+  // only those two frames are read back, the others are drawn and shown as a window shows them.
   std::vector<bool> before, after;
+  bool coinCounted = false;
   for (int frame = 0; frame < 60 * 30 && after.empty(); ++frame) {
     const bool playing = GameManager::singleton && !GameManager::singleton.get()->GameEnded;
-    const render::TextureData picture = run->runCapturedFrame(frameTime);
-    if (!playing) continue;
-    (coins() == 0 ? before : after) = pixelsNear(picture, rect, textColor);
+    const bool checked = playing && (before.empty() || coinCounted);
+    if (!checked) {
+      run->runFrame(frameTime);
+    } else {
+      const render::TextureData picture = run->runCapturedFrame(frameTime);
+      (coinCounted ? after : before) = pixelsNear(picture, rect, textColor);
+    }
+    coinCounted = coinCounted || (!before.empty() && coins() > 0);
   }
   ASSERT_FALSE(after.empty()) << "a box fell within half a minute";
   ASSERT_FALSE(before.empty());

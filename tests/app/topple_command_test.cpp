@@ -165,7 +165,9 @@ TEST_F(ToppleCommandTest, BadArgumentsPrintUsageAndExitWithTwo) {
                                  "play --frames 100000001",
                                  "run --headless --seed -1",
                                  "run --headless --seed 18446744073709551616",
-                                 "run --headless --input /tmp"}) {
+                                 "run --headless --input /tmp",
+                                 "run --headless --now yesterday",
+                                 "run --headless --now 2026-12-23T25:00:00"}) {
     const Outcome o = topple(args + " --data-dir " + data.path().string());
     EXPECT_EQ(o.exitCode, 2) << args << "\n" << o.out << o.err;
     EXPECT_FALSE(o.err.empty()) << args;

@@ -134,5 +134,21 @@ TEST_F(DamagedSaveTest, AnEmptyScaleIsTheUnscaledShooter) {
   EXPECT_NEAR(scene().gun->FIRE_POINT.get()->localScale().x, 1.02f, 1e-6f);
 }
 
+// The game writes every size to the three boost files alike; files that disagree (edited, or an
+// older build's) still give every kind one size: the prism file's, the one the shooter reads.
+TEST_F(DamagedSaveTest, ASizeUpgradeGivesEveryKindThePrismFilesSizeWhenTheFilesDisagree) {
+  startWith({{"prismboost", "scale", "float[]", "[1.1, 0]"},
+             {"circleboost", "scale", "float[]", "[1.3, 0]"},
+             {"cubeboost", "scale", "float[]", "[0.9, 0]"},
+             {"main", "diamond", "int", "10"}});
+  shop().click_boost_scale();
+  for (const SaveLoadCache::File* file :
+       {&SaveLoadCache::prismboost, &SaveLoadCache::circleboost, &SaveLoadCache::cubeboost}) {
+    EXPECT_NEAR(SaveLoadCache::firstElement(*file, "scale"), 1.12f, 1e-6f);
+    EXPECT_EQ(SaveLoadCache::boostLevel(*file, "scale"), 1);
+  }
+  EXPECT_NEAR(scene().gun->FIRE_POINT.get()->localScale().x, 1.12f, 1e-6f);
+}
+
 }  // namespace
 }  // namespace topple::testing_support

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/game_manager.h"
@@ -71,6 +73,14 @@ class ShopTest : public GameSceneTest {
   }
 
   static std::int32_t mainInt(const char* key) { return SaveLoadCache::Load(SaveLoadCache::main, key); }
+  // Every save file's entries as on disk.
+  std::vector<std::vector<save::Entry>> savedFiles() const {
+    std::vector<std::vector<save::Entry>> all;
+    for (const char* name :
+         {"main", "prismskins", "circleskins", "cubeskins", "prismboost", "circleboost", "cubeboost"})
+      all.push_back(save::KvsFile::read(folder / (std::string(name) + ".kvs")));
+    return all;
+  }
   const Material* faceMaterial(const Ref<render::MeshFilter>& filter, int face) {
     return filter.get()->mesh()->faces.at(face).material.get();
   }
@@ -132,17 +142,10 @@ TEST_F(ShopTest, APurchaseWithTooFewCoinsChangesNoFile) {
   saveBeforeStart(folder, {{"coin", 99}});
   start();
   SaveLoadCache::syncAll();
-  auto contents = [this] {
-    std::vector<std::vector<save::Entry>> all;
-    for (const char* name :
-         {"main", "prismskins", "circleskins", "cubeskins", "prismboost", "circleboost", "cubeboost"})
-      all.push_back(save::KvsFile::read(folder / (std::string(name) + ".kvs")));
-    return all;
-  };
-  const auto before = contents();
+  const auto before = savedFiles();
   click(0, "2");
   SaveLoadCache::syncAll();
-  EXPECT_EQ(contents(), before);
+  EXPECT_EQ(savedFiles(), before);
   EXPECT_EQ(button(0, "2")->tag(), tag::skinNotAvailable);
   EXPECT_EQ(manager().main_coin, 99);
 }
@@ -239,6 +242,52 @@ TEST_F(ShopTest, SpeedCaptionsThroughAllFiveLevelsAndMaxSpeedAtTheNextStartUp) {
   EXPECT_EQ(buy->childCount(), 1) << "the buy button's child 1 is gone";
   EXPECT_EQ(textOf(scene().boostButton(2)->child(0)), "10 5X") << "scale keeps its own level";
 }
+
+// Diamonds that paid for one level of a boost and fall short of the next, or just cover it: a
+// level costs ten diamonds times the level it reaches.
+struct NextLevelCase {
+  std::int32_t diamonds;
+  bool secondBought;
+};
+struct BoostButton {
+  void (MainMenu::*buy)();
+  const char* key;
+};
+void PrintTo(const NextLevelCase& c, std::ostream* os) { *os << c.diamonds << " diamonds"; }
+void PrintTo(const BoostButton& b, std::ostream* os) { *os << b.key; }
+
+class BoostNextLevelTest : public ShopTest,
+                           public ::testing::WithParamInterface<std::tuple<NextLevelCase, BoostButton>> {};
+
+TEST_P(BoostNextLevelTest, TheSecondLevelIsBoughtOnlyWhenTheDiamondsCoverItsTwenty) {
+  const auto [c, boost] = GetParam();
+  saveBeforeStart(folder, {{"diamond", c.diamonds}});
+  start();
+  (shop().*boost.buy)();
+  ASSERT_EQ(mainInt("diamond"), c.diamonds - 10);
+  SaveLoadCache::syncAll();
+  const auto afterFirst = savedFiles();
+  (shop().*boost.buy)();
+  SaveLoadCache::syncAll();
+  if (c.secondBought) {
+    EXPECT_EQ(mainInt("diamond"), c.diamonds - 30);
+    EXPECT_EQ(SaveLoadCache::boostLevel(SaveLoadCache::cubeboost, boost.key), 2);
+  } else {
+    EXPECT_EQ(savedFiles(), afterFirst) << "a level the diamonds do not cover changes no file";
+    EXPECT_EQ(manager().main_diamond, c.diamonds - 10);
+    EXPECT_EQ(textOf(shop().root_diamond_text.get()), std::to_string(c.diamonds - 10));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Diamonds, BoostNextLevelTest,
+    ::testing::Combine(::testing::Values(NextLevelCase{29, false}, NextLevelCase{20, false}, NextLevelCase{30, true}),
+                       ::testing::Values(BoostButton{&MainMenu::click_boost_speed, "speed"},
+                                         BoostButton{&MainMenu::click_boost_speed_range, "speed_range"},
+                                         BoostButton{&MainMenu::click_boost_scale, "scale"})),
+    [](const auto& info) {
+      return std::string(std::get<1>(info.param).key) + "_from_" + std::to_string(std::get<0>(info.param).diamonds);
+    });
 
 TEST_F(ShopTest, FiveSpeedRangePurchasesLowerEachKindsInterval) {
   saveBeforeStart(folder, {{"diamond", 1000}});

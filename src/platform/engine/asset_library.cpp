@@ -1,6 +1,7 @@
 #include "platform/engine/asset_library.h"
 
 #include <algorithm>
+#include <set>
 #include <system_error>
 
 #include "platform/engine/bounded_file.h"
@@ -136,9 +137,11 @@ std::vector<std::string> AssetLibrary::resourcePaths() const {
 std::vector<ContentFault> AssetLibrary::checkAll(const LayoutCheck& layoutCheck) const {
   std::vector<ContentFault> faults;
   // A broken template is built again by every file that places it; its faults are listed once.
-  auto add = [&faults](const ContentError& e) {
+  // The set keeps the check linear in the number of faults.
+  std::set<ContentFault> listed;
+  auto add = [&faults, &listed](const ContentError& e) {
     for (const ContentFault& f : e.faults())
-      if (std::find(faults.begin(), faults.end(), f) == faults.end()) faults.push_back(f);
+      if (listed.insert(f).second) faults.push_back(f);
   };
   // The scratch engine holds the library as its content, so that components can check the files
   // they name against the folder.

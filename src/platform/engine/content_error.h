@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ struct ContentFault {
   // "file: /pointer: message"
   std::string describe() const { return file + ": " + (pointer.empty() ? "/" : pointer) + ": " + message; }
   friend bool operator==(const ContentFault&, const ContentFault&) = default;
+  // An order, so that faults seen before are found in a set rather than by a walk along the list.
+  friend auto operator<=>(const ContentFault&, const ContentFault&) = default;
 };
 
 // Thrown when content cannot be used; carries every fault found, not just the first.

@@ -125,7 +125,7 @@ SceneObject* SceneBuilder::startInstance(const std::string& path, const std::str
     // A template placed twice reports its own faults once.
     for (const ContentFault& f : e.faults()) {
       if (f.file.empty()) fault(pointer, f.message);
-      else if (std::find(faults_.begin(), faults_.end(), f) == faults_.end()) faults_.push_back(f);
+      else if (templateFaults_.insert(f).second) faults_.push_back(f);
     }
     return nullptr;
   }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ class SceneBuilder {
   TemplateLoader templates_;
   TagCheck tagDeclared_;
   std::vector<ContentFault> faults_;
+  // The faults of templates already listed: a template placed many times lists them once.
+  std::set<ContentFault> templateFaults_;
   std::vector<SceneObject*> roots_;
   std::map<std::string, SceneObject*> ids_;
   std::vector<PendingFields> pending_;

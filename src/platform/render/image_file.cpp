@@ -4,7 +4,9 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -16,6 +18,26 @@ namespace {
 
 std::runtime_error fileError(const std::filesystem::path& path, const std::string& what) {
   return std::runtime_error("image file '" + path.string() + "': " + what);
+}
+
+// The eight bytes every PNG file begins with.
+constexpr std::string_view pngSignature("\x89PNG\r\n\x1a\n", 8);
+
+// Walks the chunks (length, type, data, check value) from the signature to the end chunk: one
+// that claims more bytes than are left is named, as stb_image would reserve the claimed size
+// before finding the bytes missing (a 4 KB file made it ask for 2 GB).
+std::optional<std::string> chunkPastTheEnd(std::string_view bytes) {
+  std::size_t at = pngSignature.size();
+  while (at + 8 <= bytes.size()) {
+    const auto byte = [&](std::size_t i) {
+      return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
+    };
+    const std::uint32_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+    if (length > bytes.size() - at - 8) return "a chunk at byte " + std::to_string(at) + " runs past the end";
+    if (bytes.substr(at + 4, 4) == "IEND") return std::nullopt;
+    at += 12 + static_cast<std::size_t>(length);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -45,6 +67,10 @@ TextureData decodeImage(std::string_view bytes, const std::filesystem::path& pat
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int size = static_cast<int>(bytes.size());  // the bounded reader keeps it far below INT_MAX
   int width = 0, height = 0, channels = 0;
+  // Only PNG reaches stb_image: its readers of other formats trust their headers (a 16-byte PNM
+  // file had it read far past the bytes), and the game's textures are all PNG.
+  if (!bytes.starts_with(pngSignature)) throw fileError(path, "not a PNG (it lacks the PNG signature)");
+  if (const auto problem = chunkPastTheEnd(bytes)) throw fileError(path, "a damaged PNG: " + *problem);
   if (stbi_info_from_memory(data, size, &width, &height, &channels) == 0)
     throw fileError(path, std::string("not an image stb_image reads (") + stbi_failure_reason() + ")");
   // Refused from the header alone: decoding first would cost the memory the limit saves.

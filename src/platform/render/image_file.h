@@ -14,10 +14,10 @@ void writePng(const TextureData& image, const std::filesystem::path& path);
 // pixels a side), and 64 MiB of RGBA at most.
 inline constexpr int maxImageSide = 4096;
 
-// Reads any image stb_image knows (PNG, JPEG, ...) through the bounded reader as RGBA with a
-// fresh stamp, decoded whole. Throws std::runtime_error naming the file and what is wrong:
-// missing, no regular file or too long, larger than maxImageSide either way (refused from its
-// header, before decoding), or stb's reason it is no image it can read.
+// Reads a PNG through the bounded reader as RGBA with a fresh stamp, decoded whole. Throws
+// std::runtime_error naming the file and what is wrong: missing, no regular file or too long, no
+// PNG signature, larger than maxImageSide either way (refused from its header, before decoding),
+// or stb_image's reason it cannot read it.
 TextureData readImageFile(const std::filesystem::path& path);
 // The same from the file's bytes; `path` names it in messages.
 TextureData decodeImage(std::string_view bytes, const std::filesystem::path& path);

@@ -33,12 +33,24 @@ TEST(ImageFile, PngRoundTripsRgbaAndCoverage) {
 TEST(ImageFile, ErrorsNameTheFileAndWhatIsWrongWithIt) {
   const TempFolder folder;
   testing_support::writeFile(folder / "notes.png", "these are no pixels");
+  // Images of other formats stb_image reads, found by the texture fuzz target: a header of no
+  // pixels at all, and a 16-byte one that stb's reader of the format reads far past.
+  testing_support::writeFile(folder / "empty.ppm", "P6\n0 0\n255\n");
+  testing_support::writeFile(folder / "overread.ppm", "P622\t2225\t222220");
+  // A PNG whose image data chunk claims 1.8 GB: stb_image would reserve that much before finding
+  // the bytes missing (the texture fuzz target's find).
+  writePng({1, 1, 4, {1, 2, 3, 4}, 1}, folder / "claims.png");
+  std::string claims = testing_support::readFile(folder / "claims.png");
+  claims.replace(33, 4, std::string("\x6c\x00\x00\x00", 4));  // the length of the chunk after the 25-byte header chunk
+  testing_support::writeFile(folder / "claims.png", claims);
   struct Case {
     std::filesystem::path path;
     const char* reason;
   };
   for (const Case& c : {Case{folder / "missing.png", "no such file"}, Case{folder.path(), "not a regular file"},
-                        Case{folder / "notes.png", "not an image"}}) {
+                        Case{folder / "notes.png", "not a PNG"}, Case{folder / "empty.ppm", "not a PNG"},
+                        Case{folder / "overread.ppm", "not a PNG"},
+                        Case{folder / "claims.png", "a chunk at byte 33 runs past the end"}}) {
     try {
       readImageFile(c.path);
       ADD_FAILURE() << c.path << " was read";

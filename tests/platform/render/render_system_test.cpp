@@ -73,6 +73,35 @@ TEST_F(RenderSystemTest, VisibleRenderersOfOneMeshShareOneBatchOfInstances) {
   EXPECT_EQ(prismBatch->instances.size(), 1u);
 }
 
+TEST_F(RenderSystemTest, EachFaceMaterialOfAMeshHasABatchOfItsOwnThoughTheyShareATexture) {
+  // Two skins without a texture on a box, as the shop puts them on a shooter's faces: the mesh
+  // and the texture alike, only the face material tells their batches from the body's.
+  auto skinned = std::make_shared<Mesh>(*builtinMesh("Box"));
+  const auto red = std::make_shared<const Material>(Material{"red", "", {1, 0, 0, 1}});
+  const auto green = std::make_shared<const Material>(Material{"green", "", {0, 1, 0, 1}});
+  skinned->faces.at(0).material = red;
+  skinned->faces.at(1).material = green;
+  SceneObject* box = addBox("Skinned", {0, 0, 10});
+  box->getComponent<MeshFilter>()->setMesh(skinned);
+  box->getComponent<MeshRenderer>()->setColor({0, 0, 1, 1});
+  frame();
+
+  const FrameDrawList drawn = renders.buildFrame(engine);
+  ASSERT_EQ(drawn.meshes.size(), 3u);
+  struct Expected {
+    const Material* material;
+    glm::vec4 color;
+  };
+  for (const Expected& e :
+       {Expected{nullptr, {0, 0, 1, 1}}, Expected{red.get(), red->color}, Expected{green.get(), green->color}}) {
+    const auto batch = std::find_if(drawn.meshes.begin(), drawn.meshes.end(),
+                                    [&](const MeshBatch& b) { return b.faceMaterial == e.material; });
+    ASSERT_NE(batch, drawn.meshes.end()) << (e.material ? e.material->name : "the body");
+    ASSERT_EQ(batch->instances.size(), 1u);
+    EXPECT_EQ(batch->instances[0].color, e.color);
+  }
+}
+
 TEST_F(RenderSystemTest, TheCameraGivesTheViewAndWithoutOneOnlyTheSkyIsLeft) {
   cameraObject->setPosition({1, 5, -3});
   cameraObject->setLocalEulerAngles({20, 10, 0});
@@ -280,13 +309,13 @@ TEST_F(TexturedTest, ATextureThatCannotBeDrawnIsAContentFault) {
   ASSERT_EQ(faults.size(), 7u);
   EXPECT_EQ(faults[0].describe(), "scene.json: /objects/0/components/0/texture: no texture file textures/wood.png");
   EXPECT_EQ(faults[1].pointer, "/objects/1/components/0/texture");
-  EXPECT_EQ(faults[1].message, "image file '" + (assets / "textures/broken.png").string() +
-                                   "': not an image stb_image reads (unknown image type)");
+  EXPECT_EQ(faults[1].message,
+            "image file '" + (assets / "textures/broken.png").string() + "': not a PNG (it lacks the PNG signature)");
   EXPECT_EQ(faults[2].describe(),
             "scene.json: /objects/2/components/1/texture: texture \"../secret.png\" must be a path inside the textures "
             "folder");
-  EXPECT_EQ(faults[3].message,
-            "image file '" + (assets / "textures/cut.png").string() + "': not an image stb_image reads (outofdata)");
+  EXPECT_EQ(faults[3].message, "image file '" + (assets / "textures/cut.png").string() +
+                                   "': a damaged PNG: a chunk at byte 33 runs past the end");
   EXPECT_EQ(faults[4].message, "image file '" + (assets / "textures/huge.png").string() +
                                    "': 16384x16384 pixels, more than the 4096x4096 a texture may have");
   EXPECT_EQ(faults[5].message, "texture \"linked.png\" must be a file inside the textures folder");
