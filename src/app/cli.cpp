@@ -13,7 +13,7 @@
 #include "app/window_run.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/ad_settings_error.h"
-#include "platform/engine/std_compat.h"
+#include "platform/base/std_compat.h"
 #include "platform/input/input_recorder.h"
 #include "platform/input/input_script_error.h"
 #include "platform/input/scripted_input.h"

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/engine/bounded_file.h"
-#include "platform/engine/std_compat.h"
+#include "platform/base/bounded_file.h"
+#include "platform/base/std_compat.h"
 #include "platform/input/input_script_error.h"
 #include "platform/ui/screen_rect.h"
 

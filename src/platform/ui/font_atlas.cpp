@@ -4,7 +4,7 @@
 
 #include <stb_truetype.h>
 
-#include "platform/engine/bounded_file.h"
+#include "platform/base/bounded_file.h"
 #include "platform/ui/font_tables.h"
 
 namespace topple::ui {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_test_fixture.h"
