@@ -8,7 +8,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/scene_object.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/mesh/mesh_filter.h"
 
 namespace topple {
 namespace {
