@@ -74,6 +74,8 @@ TEST(LayeringCheck, RefusesAWrongWayIncludeInsideThePlatform) {
       {.folder = "platform/base", .include = "platform/engine/engine.h", .refused = true},
       {.folder = "platform/save", .include = "platform/engine/engine.h", .refused = true},
       {.folder = "platform/physics", .include = "platform/ui/text.h", .refused = true},
+      {.folder = "platform/animation", .include = "platform/ui/image.h", .refused = true},
+      {.folder = "platform/physics", .include = "platform/animation/animator.h", .refused = true},
       {.folder = "platform/ui", .include = "platform/input/input.h", .refused = true},
       {.folder = "platform/ui", .include = "platform/draw2d/ui_painter.h", .refused = false},
       {.folder = "platform/draw2d", .include = "platform/render/draw_list.h", .refused = false},
