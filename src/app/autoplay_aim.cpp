@@ -5,7 +5,6 @@
 
 #include "core/scene_contract.h"
 #include "course/rope.h"
-#include "platform/draw2d/screen_rect.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/virtual_screen.h"

@@ -5,7 +5,6 @@
 
 #include "app/scene_search.h"
 #include "core/scene_contract.h"
-#include "platform/draw2d/screen_rect.h"
 #include "platform/engine/scene_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/virtual_screen.h"
