@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "platform/engine/engine.h"
+#include "platform/mesh/mesh_filter.h"
 #include "platform/render/camera.h"
-#include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_system.h"
 #include "platform/render/visibility_system.h"

@@ -26,11 +26,11 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/field_reader.h"
+#include "platform/mesh/mesh_filter.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
-#include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace topple {

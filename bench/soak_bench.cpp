@@ -18,7 +18,7 @@
 #include "app/autoplayer.h"
 #include "app/game_session.h"
 #include "app/paths.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 namespace topple {
 namespace {

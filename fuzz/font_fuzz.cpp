@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/ui/font_atlas.h"
+#include "platform/draw2d/font_atlas.h"
 
 using namespace topple;
 

@@ -12,7 +12,7 @@
 #include "fuzz/fuzz_file.h"
 #include "platform/input/input_recorder.h"
 #include "platform/input/scripted_input.h"
-#include "platform/ui/screen_rect.h"
+#include "platform/render/virtual_screen.h"
 
 using namespace topple;
 
@@ -45,8 +45,8 @@ std::vector<RecordedFrame> framesFrom(FuzzedDataProvider& bytes) {
         held.clear();
         for (int n = bytes.ConsumeIntegralInRange(0, 3); n > 0; --n)
           held.push_back({bytes.ConsumeIntegralInRange(0, 4),
-                          {onScreen(bytes.ConsumeFloatingPoint<float>(), ui::virtualScreenWidth),
-                           onScreen(bytes.ConsumeFloatingPoint<float>(), ui::virtualScreenHeight)}});
+                          {onScreen(bytes.ConsumeFloatingPoint<float>(), render::virtualScreenWidth),
+                           onScreen(bytes.ConsumeFloatingPoint<float>(), render::virtualScreenHeight)}});
       }
       frame.input.fingers = held;
     } else {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "fuzz/fuzz_file.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/save/kvs_file.h"
 
 using namespace topple;

@@ -3,9 +3,9 @@
 // its faults.
 
 #include "fuzz/fuzz_file.h"
+#include "platform/base/log.h"
 #include "platform/engine/asset_library.h"
 #include "platform/engine/content_error.h"
-#include "platform/engine/log.h"
 
 using namespace topple;
 

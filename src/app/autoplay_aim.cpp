@@ -7,7 +7,7 @@
 #include "course/rope.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
-#include "platform/ui/screen_rect.h"
+#include "platform/render/virtual_screen.h"
 
 namespace topple::app {
 namespace {
@@ -41,8 +41,8 @@ bool inLineOfFire(glm::vec3 at, glm::vec3 muzzle) {
 }
 
 bool onScreen(glm::vec3 point) {
-  return point.z > 0.0f && point.x >= 0.0f && point.x < ui::virtualScreenWidth && point.y >= 0.0f &&
-         point.y < ui::virtualScreenHeight;
+  return point.z > 0.0f && point.x >= 0.0f && point.x < render::virtualScreenWidth && point.y >= 0.0f &&
+         point.y < render::virtualScreenHeight;
 }
 
 glm::vec2 overGround(glm::vec3 v) { return {v.x, v.z}; }

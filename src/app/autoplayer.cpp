@@ -6,9 +6,10 @@
 #include "core/tab_to_start.h"
 #include "flow/before_start_level_screen_controller.h"
 #include "platform/ads/ad_overlay.h"
+#include "platform/draw2d/screen_rect.h"
 #include "platform/engine/engine.h"
+#include "platform/render/virtual_screen.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/screen_rect.h"
 #include "platform/ui/text.h"
 
 namespace topple::app {
@@ -157,7 +158,8 @@ std::optional<glm::vec2> Autoplayer::inPlay(std::int64_t frame) {
   ++run_->shots;
   // A finger lands a little off the spot it aims for, on the screen still.
   const glm::vec2 off(random_.range(-aimSpread, aimSpread), random_.range(-aimSpread, aimSpread));
-  return glm::clamp(*shot + off, glm::vec2(0.0f), glm::vec2(ui::virtualScreenWidth, ui::virtualScreenHeight) - 1.0f);
+  return glm::clamp(*shot + off, glm::vec2(0.0f),
+                    glm::vec2(render::virtualScreenWidth, render::virtualScreenHeight) - 1.0f);
 }
 
 double Autoplayer::secondsSinceStart(std::int64_t frame) const {

@@ -13,13 +13,13 @@
 #include "app/window_run.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/ad_settings_error.h"
-#include "platform/engine/std_compat.h"
+#include "platform/base/std_compat.h"
+#include "platform/draw2d/font_atlas.h"
 #include "platform/input/input_recorder.h"
 #include "platform/input/input_script_error.h"
 #include "platform/input/scripted_input.h"
 #include "platform/render/sdl_window.h"
 #include "platform/save/date_time.h"
-#include "platform/ui/font_atlas.h"
 
 namespace topple::app {
 namespace {

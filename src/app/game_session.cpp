@@ -15,6 +15,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/visibility_system.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/interface_drawing.h"
 
 namespace topple::app {
 
@@ -45,6 +46,7 @@ GameSession::GameSession(SessionOptions options) {
   engine_->addSystem(std::make_unique<render::VisibilitySystem>());
   // After the physics world: its turn after each step sees the poses the world wrote back.
   engine_->addSystem(std::make_unique<render::RenderSystem>(options.assetsDir));
+  ui::addInterfaceDrawing(*engine_, options.assetsDir);
   engine_->setContent(std::move(library));
   engine_->openScene(0);
 }

@@ -1,18 +1,19 @@
 #include "app/panel_check.h"
 
 #include "app/scene_search.h"
+#include "platform/draw2d/screen_rect.h"
 #include "platform/engine/scene_object.h"
+#include "platform/render/virtual_screen.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/screen_rect.h"
 
 namespace topple::app {
 namespace {
 
 bool coversTheScreen(const ui::RectTransform& rect) {
   const ui::ScreenRect area = rect.screenRect();
-  return area.min.x <= 0.0f && area.min.y <= 0.0f && area.max.x >= ui::virtualScreenWidth &&
-         area.max.y >= ui::virtualScreenHeight;
+  return area.min.x <= 0.0f && area.min.y <= 0.0f && area.max.x >= render::virtualScreenWidth &&
+         area.max.y >= render::virtualScreenHeight;
 }
 
 // A clear panel still holds its controls; a clear cover with nothing on it is an effect.

@@ -7,7 +7,7 @@
 #include "core/scene_contract.h"
 #include "platform/engine/scene_object.h"
 #include "platform/render/camera.h"
-#include "platform/ui/screen_rect.h"
+#include "platform/render/virtual_screen.h"
 #include "shooting/tap_shot.h"
 
 namespace topple::app {
@@ -25,7 +25,7 @@ float headingOf(glm::vec3 velocity) {
 }
 
 float edgeHeading(const render::Camera& camera, float x, int row) {
-  const float y = ui::virtualScreenHeight * static_cast<float>(row) / (edgeSamples - 1);
+  const float y = render::virtualScreenHeight * static_cast<float>(row) / (edgeSamples - 1);
   return headingOf(tapShotVelocity(camera.screenPointToRay({x, y}).direction, 1.0f));
 }
 
@@ -42,7 +42,7 @@ TapReach tapReach(const render::Camera& camera) {
   TapReach reach{behind, -behind};
   for (int row = 0; row < edgeSamples; ++row) {
     const float left = edgeHeading(camera, 0.0f, row);
-    const float right = edgeHeading(camera, ui::virtualScreenWidth, row);
+    const float right = edgeHeading(camera, render::virtualScreenWidth, row);
     if (left != behind) reach.leftmost = std::min(reach.leftmost, left);
     if (right != behind) reach.rightmost = std::max(reach.rightmost, right);
   }

@@ -15,12 +15,12 @@
 #include "course/movin_boxes_static_pos.h"
 #include "platform/engine/scene_object.h"
 #include "platform/mesh/mesh.h"
+#include "platform/mesh/mesh_filter.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
-#include "platform/render/mesh_filter.h"
 
 namespace topple::app {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "app/autoplayer.h"
 #include "platform/ads/ad_overlay.h"
+#include "platform/draw2d/screen_layers.h"
 #include "platform/input/input_recorder.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/gl_backend.h"
@@ -55,7 +56,7 @@ void WindowRun::showOverAll() {
   auto* drawing = engine().system<render::RenderSystem>();
   drawing->setBackend(backend_.get(), [window = window_.get()] { return window->drawableSize(); });
   if (auto* overlay = engine().system<ads::AdOverlay>())
-    drawing->addOverlay([overlay](ui::UiPainter& painter) { overlay->paint(painter); });
+    engine().system<ui::ScreenLayers>()->addLayer([overlay](ui::UiPainter& painter) { overlay->paint(painter); });
 }
 
 int WindowRun::lastDrawCalls() const { return backend_->lastDrawCalls(); }

@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "core/scene_contract.h"
+#include "platform/base/std_compat.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/std_compat.h"
 #include "platform/ui/text.h"
 
 namespace topple {

@@ -5,8 +5,8 @@
 
 #include "core/scene_contract.h"
 #include "core/scene_helpers.h"
+#include "platform/base/std_compat.h"
 #include "platform/engine/scene_object.h"
-#include "platform/engine/std_compat.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 

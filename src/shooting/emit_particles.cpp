@@ -1,9 +1,9 @@
 #include "shooting/emit_particles.h"
 
 #include "core/scene_contract.h"
+#include "platform/base/log.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/field_visitor.h"
-#include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
 
 namespace topple {

@@ -10,7 +10,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_visitor.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/mesh/mesh_filter.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/text.h"

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "core/game_manager.h"
+#include "platform/draw2d/font_atlas.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/font_atlas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "shop/main_menu.h"

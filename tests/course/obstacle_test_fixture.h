@@ -12,11 +12,11 @@
 
 #include "platform/engine/engine.h"
 #include "platform/mesh/mesh.h"
+#include "platform/mesh/mesh_filter.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/mesh_filter.h"
 #include "support/configure_fields.h"
 
 namespace topple::coursetest {

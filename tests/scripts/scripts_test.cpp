@@ -27,24 +27,15 @@ void sourceWith(const TempFolder& src, const std::string& folder, const std::str
   writeFile(src / folder / "thing.cpp", "#include \"" + folder + "/thing.h\"\n#include \"" + include + "\"\n");
 }
 
-TEST(LayeringCheck, RefusesAnIncludeOfAHigherOrSiblingGameFolderAndAcceptsTheOrder) {
-  struct Case {
-    const char* folder;
-    const char* include;
-    bool refused;
-  };
-  const Case cases[] = {
-      {.folder = "core", .include = "flow/level_changer.h", .refused = true},
-      {.folder = "core", .include = "shooting/fire.h", .refused = true},
-      {.folder = "shooting", .include = "flow/before_start_level_screen_controller.h", .refused = true},
-      {.folder = "course", .include = "shooting/fire.h", .refused = true},
-      {.folder = "platform", .include = "core/game_manager.h", .refused = true},
-      {.folder = "flow", .include = "app/cli.h", .refused = true},
-      {.folder = "flow", .include = "shooting/fire.h", .refused = false},
-      {.folder = "shop", .include = "flow/level_changer.h", .refused = false},
-      {.folder = "app", .include = "shop/skins.h", .refused = false},
-      {.folder = "core", .include = "platform/engine/engine.h", .refused = false},
-  };
+struct Case {
+  const char* folder;
+  const char* include;
+  bool refused;
+};
+
+// Each case alone in a tree of its own: refused with the file and line named, or accepted.
+template <std::size_t count>
+void checkLayering(const Case (&cases)[count]) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.folder) + " includes " + c.include);
     TempFolder src, scratch;
@@ -57,6 +48,43 @@ TEST(LayeringCheck, RefusesAnIncludeOfAHigherOrSiblingGameFolderAndAcceptsTheOrd
   }
 }
 
+TEST(LayeringCheck, RefusesAnIncludeOfAHigherOrSiblingGameFolderAndAcceptsTheOrder) {
+  const Case cases[] = {
+      {.folder = "core", .include = "flow/level_changer.h", .refused = true},
+      {.folder = "core", .include = "shooting/fire.h", .refused = true},
+      {.folder = "shooting", .include = "flow/before_start_level_screen_controller.h", .refused = true},
+      {.folder = "course", .include = "shooting/fire.h", .refused = true},
+      {.folder = "platform/engine", .include = "core/game_manager.h", .refused = true},
+      {.folder = "flow", .include = "app/cli.h", .refused = true},
+      {.folder = "flow", .include = "shooting/fire.h", .refused = false},
+      {.folder = "shop", .include = "flow/level_changer.h", .refused = false},
+      {.folder = "app", .include = "shop/skins.h", .refused = false},
+      {.folder = "core", .include = "platform/engine/engine.h", .refused = false},
+  };
+  checkLayering(cases);
+}
+
+// Inside the platform, too, a folder includes only those below it: 2D drawing stands on the
+// renderer and the interface on both, never the reverse.
+TEST(LayeringCheck, RefusesAWrongWayIncludeInsideThePlatform) {
+  const Case cases[] = {
+      {.folder = "platform/render", .include = "platform/ui/canvas.h", .refused = true},
+      {.folder = "platform/render", .include = "platform/draw2d/ui_painter.h", .refused = true},
+      {.folder = "platform/render", .include = "platform/animation/particle_system.h", .refused = true},
+      {.folder = "platform/base", .include = "platform/engine/engine.h", .refused = true},
+      {.folder = "platform/save", .include = "platform/engine/engine.h", .refused = true},
+      {.folder = "platform/physics", .include = "platform/ui/text.h", .refused = true},
+      {.folder = "platform/animation", .include = "platform/ui/image.h", .refused = true},
+      {.folder = "platform/physics", .include = "platform/animation/animator.h", .refused = true},
+      {.folder = "platform/ui", .include = "platform/input/input.h", .refused = true},
+      {.folder = "platform/ui", .include = "platform/draw2d/ui_painter.h", .refused = false},
+      {.folder = "platform/draw2d", .include = "platform/render/draw_list.h", .refused = false},
+      {.folder = "platform/save", .include = "platform/base/json_text.h", .refused = false},
+      {.folder = "platform/ads", .include = "platform/input/input_capture.h", .refused = false},
+  };
+  checkLayering(cases);
+}
+
 // A folder the builds' list leaves out would be compiled by neither build and held to no order.
 TEST(LayeringCheck, RefusesASourceFolderTheBuildsDoNotList) {
   TempFolder src, scratch;
@@ -67,6 +95,15 @@ TEST(LayeringCheck, RefusesASourceFolderTheBuildsDoNotList) {
   EXPECT_THAT(run.out, HasSubstr((src / "tools").string() + ": not in "));
   EXPECT_THAT(run.out, HasSubstr("cmake/source-folders.txt"));
   EXPECT_THAT(run.out, ::testing::Not(HasSubstr("core/thing.cpp")));
+}
+
+// A new folder of the platform is listed, and so ranked, like a game folder.
+TEST(LayeringCheck, RefusesAPlatformFolderTheBuildsDoNotList) {
+  TempFolder src, scratch;
+  sourceWith(src, "platform/sound", "platform/engine/engine.h");
+  const auto run = runScript("check-layering", src.path().string(), scratch);
+  EXPECT_EQ(run.exitCode, 1) << run.out;
+  EXPECT_THAT(run.out, HasSubstr((src / "platform" / "sound").string() + ": not in "));
 }
 
 // Every file below `folder`, relative to it.

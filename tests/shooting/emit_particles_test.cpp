@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/log.h"
 #include "platform/engine/component_registry.h"
-#include "platform/engine/log.h"
 #include "shooting/motion_test_fixture.h"
 
 namespace topple::motiontest {

@@ -12,7 +12,7 @@
 #include "core/scene_contract.h"
 #include "flow/before_start_level_screen_controller.h"
 #include "platform/ads/ad_client.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/mesh/mesh_filter.h"
 #include "platform/save/kvs_file.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"

@@ -4,13 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "platform/draw2d/ui_painter.h"
 #include "platform/engine/engine.h"
-#include "platform/ui/ui_painter.h"
+#include "platform/render/virtual_screen.h"
 
 namespace topple::ads {
 namespace {
 
-constexpr ui::ScreenRect wholeScreen{{0.0f, 0.0f}, {ui::virtualScreenWidth, ui::virtualScreenHeight}};
+constexpr ui::ScreenRect wholeScreen{{0.0f, 0.0f}, {render::virtualScreenWidth, render::virtualScreenHeight}};
 constexpr glm::vec4 backdrop{0.08f, 0.08f, 0.12f, 1.0f};
 constexpr glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 grey{0.65f, 0.67f, 0.72f, 1.0f};

@@ -7,9 +7,9 @@
 
 #include "platform/ads/ad_event_queue.h"
 #include "platform/ads/simulated_ad_network.h"
+#include "platform/draw2d/screen_rect.h"
 #include "platform/engine/engine_system.h"
 #include "platform/input/input_capture.h"
-#include "platform/ui/screen_rect.h"
 
 namespace topple::ui {
 class UiPainter;

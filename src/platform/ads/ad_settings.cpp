@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ads/ad_settings_error.h"
-#include "platform/engine/bounded_file.h"
-#include "platform/engine/json_text.h"
-#include "platform/engine/std_compat.h"
+#include "platform/base/bounded_file.h"
+#include "platform/base/json_text.h"
+#include "platform/base/std_compat.h"
 
 namespace topple::ads {
 

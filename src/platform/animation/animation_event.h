@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/ui/binding_argument.h"
+#include "platform/engine/binding_argument.h"
 
 namespace topple {
 class FieldVisitor;
@@ -17,7 +17,7 @@ struct AnimationEvent {
   float time = 0.0f;
   std::string component;
   std::string operation;
-  ui::BindingArgument argument;
+  BindingArgument argument;
 
   void visitFields(FieldVisitor& v);
 };

@@ -8,12 +8,10 @@
 #include <string>
 
 #include "platform/animation/animation_system.h"
+#include "platform/engine/binding.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_visitor.h"
-#include "platform/ui/binding.h"
-#include "platform/ui/image.h"
-#include "platform/ui/text.h"
 
 namespace topple::animation {
 namespace {
@@ -34,7 +32,7 @@ std::string seconds(float value) {
   return text;
 }
 
-ui::Binding eventBinding(SceneObject& animated, const AnimationEvent& event) {
+Binding eventBinding(SceneObject& animated, const AnimationEvent& event) {
   return {&animated, event.component, event.operation, event.argument};
 }
 
@@ -161,22 +159,8 @@ void Animator::write(SceneObject& target, AnimatedProperty property, float value
       target.setLocalScale(scale);
       return;
     }
-    case Kind::ImageColor:
-      if (auto* image = target.getComponent<ui::Image>()) {
-        glm::vec4 color = image->color();
-        color[c] = value;
-        image->setColor(color);
-      }
-      return;
-    case Kind::ImageFillAmount:
-      if (auto* image = target.getComponent<ui::Image>()) image->setFillAmount(value);
-      return;
-    case Kind::TextColor:
-      if (auto* text = target.getComponent<ui::Text>()) {
-        glm::vec4 color = text->color();
-        color[c] = value;
-        text->setColor(color);
-      }
+    case Kind::Component:
+      property.component->write(target, c, value);
       return;
   }
 }
@@ -208,9 +192,8 @@ void Animator::curveProblems(const AnimationCurve& curve, const std::string& at,
 
   const std::optional<AnimatedProperty> property = AnimatedProperty::parse(curve.property);
   if (!property) {
-    out.push_back(
-        {"", at + "/property",
-         "unknown property " + quoted(curve.property) + " (" + std::string(AnimatedProperty::knownNames()) + ")"});
+    out.push_back({"", at + "/property",
+                   "unknown property " + quoted(curve.property) + " (" + AnimatedProperty::knownNames() + ")"});
     return;
   }
   const SceneObject* target = curveTarget(object(), curve.path);
@@ -218,12 +201,9 @@ void Animator::curveProblems(const AnimationCurve& curve, const std::string& at,
     out.push_back({"", at + "/path", "no object " + quoted(curve.path) + " below " + quoted(object().path())});
     return;
   }
-  using Kind = AnimatedProperty::Kind;
-  const bool wantsImage = property->kind == Kind::ImageColor || property->kind == Kind::ImageFillAmount;
-  if (wantsImage && target->getComponent<ui::Image>() == nullptr)
-    out.push_back({"", at + "/property", quoted(target->path()) + " has no Image"});
-  if (property->kind == Kind::TextColor && target->getComponent<ui::Text>() == nullptr)
-    out.push_back({"", at + "/property", quoted(target->path()) + " has no Text"});
+  if (property->component != nullptr && !property->component->present(*target))
+    out.push_back(
+        {"", at + "/property", quoted(target->path()) + " has no " + std::string(property->component->component)});
 }
 
 void Animator::eventProblems(const AnimationEvent& event, float duration, const std::string& at,

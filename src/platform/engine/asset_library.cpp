@@ -4,10 +4,10 @@
 #include <set>
 #include <system_error>
 
-#include "platform/engine/bounded_file.h"
+#include "platform/base/bounded_file.h"
+#include "platform/base/json_text.h"
 #include "platform/engine/confined_path.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/json_text.h"
 #include "platform/engine/scene_builder.h"
 
 namespace topple {

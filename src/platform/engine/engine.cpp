@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/log.h"
 #include "platform/engine/field_visitor.h"
-#include "platform/engine/log.h"
 #include "platform/engine/reference_remapper.h"
 
 namespace topple {

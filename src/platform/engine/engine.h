@@ -123,6 +123,8 @@ class Engine {
     systems_.push_back(std::move(system));
     return ref;
   }
+  // Every system, in the order added: a layer above finds those of its own kind among them.
+  const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
   template <class S>
   S* system() const {
     auto it = systemsByType_.find(std::type_index(typeid(S)));

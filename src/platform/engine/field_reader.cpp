@@ -4,7 +4,7 @@
 #include <limits>
 #include <optional>
 
-#include "platform/engine/json_text.h"
+#include "platform/base/json_text.h"
 
 namespace topple {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/engine/std_compat.h"
+#include "platform/base/std_compat.h"
 
 namespace topple {
 

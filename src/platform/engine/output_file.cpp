@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "platform/engine/bounded_file.h"
+#include "platform/base/bounded_file.h"
 
 namespace topple {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 
 namespace topple {
 

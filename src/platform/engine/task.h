@@ -6,7 +6,7 @@
 #include <utility>
 #include <variant>
 
-#include "platform/engine/std_compat.h"
+#include "platform/base/std_compat.h"
 
 namespace topple {
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "platform/engine/std_compat.h"
+#include "platform/base/std_compat.h"
 
 namespace topple::input {
 namespace {

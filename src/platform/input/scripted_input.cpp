@@ -7,10 +7,10 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/engine/bounded_file.h"
-#include "platform/engine/std_compat.h"
+#include "platform/base/bounded_file.h"
+#include "platform/base/std_compat.h"
 #include "platform/input/input_script_error.h"
-#include "platform/ui/screen_rect.h"
+#include "platform/render/virtual_screen.h"
 
 namespace topple::input {
 namespace {
@@ -69,7 +69,8 @@ float parseCoordinate(std::string_view text, const char* axis, float screenSize)
   if (!readWhole(text, value) || !std::isfinite(value))
     throw Problem{std::string(axis) + " " + quoted(text) + " is not a number"};
   if (value < 0.0f || value >= screenSize) {
-    const int width = static_cast<int>(ui::virtualScreenWidth), height = static_cast<int>(ui::virtualScreenHeight);
+    const int width = static_cast<int>(render::virtualScreenWidth),
+              height = static_cast<int>(render::virtualScreenHeight);
     throw Problem{std::string(axis) + " " + std::string(text) + " is outside the " + std::to_string(width) + "x" +
                   std::to_string(height) + " screen (0 <= " + axis + " < " +
                   std::to_string(static_cast<int>(screenSize)) + ")"};
@@ -86,7 +87,7 @@ float parseSeconds(std::string_view text) {
 }
 
 glm::vec2 parsePosition(std::string_view x, std::string_view y) {
-  return {parseCoordinate(x, "x", ui::virtualScreenWidth), parseCoordinate(y, "y", ui::virtualScreenHeight)};
+  return {parseCoordinate(x, "x", render::virtualScreenWidth), parseCoordinate(y, "y", render::virtualScreenHeight)};
 }
 
 std::vector<std::string_view> split(std::string_view text, char separator) {

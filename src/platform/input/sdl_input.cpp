@@ -6,7 +6,7 @@
 #include <SDL.h>
 
 #include "platform/render/viewport.h"
-#include "platform/ui/screen_rect.h"
+#include "platform/render/virtual_screen.h"
 
 namespace topple::input {
 namespace {
@@ -166,8 +166,8 @@ int SdlInput::freeFingerId() const {
 glm::vec2 SdlInput::virtualPoint(glm::vec2 windowPoint) const {
   const glm::vec2 point = render::fitVirtualScreen(windowSize_()).toVirtual(windowPoint);
   // Scripts take positions on the screen only (0 <= x < width), and a recorded session is one.
-  return {std::clamp(point.x, 0.0f, std::nextafter(ui::virtualScreenWidth, 0.0f)),
-          std::clamp(point.y, 0.0f, std::nextafter(ui::virtualScreenHeight, 0.0f))};
+  return {std::clamp(point.x, 0.0f, std::nextafter(render::virtualScreenWidth, 0.0f)),
+          std::clamp(point.y, 0.0f, std::nextafter(render::virtualScreenHeight, 0.0f))};
 }
 
 void SdlInput::cancelTouches() {

@@ -5,10 +5,10 @@
 #include <LinearMath/btConvexHullComputer.h>
 #include <btBulletCollisionCommon.h>
 
+#include "platform/base/log.h"
 #include "platform/engine/component_registry.h"
-#include "platform/engine/log.h"
 #include "platform/engine/scene_object.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/mesh/mesh_filter.h"
 
 namespace topple {
 namespace {

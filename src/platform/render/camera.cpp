@@ -8,14 +8,14 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/field_visitor.h"
 #include "platform/render/view_system.h"
-#include "platform/ui/screen_rect.h"
+#include "platform/render/virtual_screen.h"
 
 namespace topple::render {
 namespace {
 
 const ComponentRegistration<Camera> registration("Camera");
 
-constexpr float aspect = ui::virtualScreenWidth / ui::virtualScreenHeight;
+constexpr float aspect = render::virtualScreenWidth / render::virtualScreenHeight;
 
 }  // namespace
 
@@ -42,8 +42,8 @@ glm::mat4 Camera::projectionMatrix() const {
 Ray Camera::screenPointToRay(glm::vec2 screenPoint) const {
   const float halfHeight = std::tan(glm::radians(fieldOfView_) * 0.5f);
   // The point on the view plane one unit ahead of the camera.
-  const glm::vec3 onViewPlane{(2.0f * screenPoint.x / ui::virtualScreenWidth - 1.0f) * halfHeight * aspect,
-                              (1.0f - 2.0f * screenPoint.y / ui::virtualScreenHeight) * halfHeight, 1.0f};
+  const glm::vec3 onViewPlane{(2.0f * screenPoint.x / render::virtualScreenWidth - 1.0f) * halfHeight * aspect,
+                              (1.0f - 2.0f * screenPoint.y / render::virtualScreenHeight) * halfHeight, 1.0f};
   return {object().position(), glm::normalize(object().rotation() * onViewPlane)};
 }
 
@@ -51,7 +51,8 @@ glm::vec3 Camera::worldToScreenPoint(glm::vec3 worldPoint) const {
   const glm::vec4 view = viewMatrix() * glm::vec4(worldPoint, 1.0f);
   const glm::vec4 clip = projectionMatrix() * view;
   const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-  return {(ndc.x + 1.0f) * 0.5f * ui::virtualScreenWidth, (1.0f - ndc.y) * 0.5f * ui::virtualScreenHeight, view.z};
+  return {(ndc.x + 1.0f) * 0.5f * render::virtualScreenWidth, (1.0f - ndc.y) * 0.5f * render::virtualScreenHeight,
+          view.z};
 }
 
 void Camera::visitFields(FieldVisitor& v) {

@@ -7,7 +7,7 @@
 #include "platform/render/gl_error_check.h"
 #include "platform/render/shadow_projection.h"
 #include "platform/render/viewport.h"
-#include "platform/ui/screen_rect.h"
+#include "platform/render/virtual_screen.h"
 
 namespace topple::render {
 namespace {
@@ -20,8 +20,8 @@ constexpr GLint shadowUnit = 1;
 glm::mat4 skyWithoutCamera() {
   constexpr float fieldOfView = 60.0f;
   const glm::vec3 ahead{0.0f, std::sin(glm::radians(fieldOfView / 2)), std::cos(glm::radians(fieldOfView / 2))};
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), ui::virtualScreenWidth / ui::virtualScreenHeight, 0.1f,
-                               10.0f) *
+  return glm::perspectiveLH_NO(glm::radians(fieldOfView), render::virtualScreenWidth / render::virtualScreenHeight,
+                               0.1f, 10.0f) *
          glm::lookAtLH(glm::vec3(0.0f), ahead, glm::vec3(0.0f, 1.0f, 0.0f));
 }
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/engine/bounded_file.h"
+#include "platform/base/bounded_file.h"
 #include "platform/engine/output_file.h"
 
 namespace topple::render {

@@ -3,7 +3,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_visitor.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/mesh/mesh_filter.h"
 #include "platform/render/texture_cache.h"
 #include "platform/render/visibility_system.h"
 

@@ -2,20 +2,17 @@
 
 #include <glm/ext/matrix_transform.hpp>
 
-#include "platform/animation/particle_emitter.h"
-#include "platform/animation/particle_system.h"
 #include "platform/engine/engine.h"
+#include "platform/mesh/mesh_filter.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/frame_contributor.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/virtual_screen.h"
 #include "platform/render/visibility_system.h"
-#include "platform/ui/event_system.h"
-#include "platform/ui/screen_rect.h"
 
 namespace topple::render {
-RenderSystem::RenderSystem(std::filesystem::path assetsDir)
-    : textures_(assetsDir / textureFolder), font_(assetsDir / ui::gameFontFile), canvasPainter_(textures_) {}
+RenderSystem::RenderSystem(const std::filesystem::path& assetsDir) : textures_(assetsDir / textureFolder) {}
 
 void RenderSystem::setBackend(RenderBackend* backend, std::function<glm::ivec2()> pixelSize) {
   backend_ = backend;
@@ -31,7 +28,8 @@ FrameDrawList RenderSystem::buildFrame(Engine& engine) {
 void RenderSystem::draw(Engine& engine) {
   if (backend_ == nullptr) return;
   build(engine, frame_);
-  const glm::ivec2 pixels = pixelSize_ ? pixelSize_() : glm::ivec2(ui::virtualScreenWidth, ui::virtualScreenHeight);
+  const glm::ivec2 pixels =
+      pixelSize_ ? pixelSize_() : glm::ivec2(render::virtualScreenWidth, render::virtualScreenHeight);
   backend_->drawFrame(frame_, pixels);
 }
 
@@ -40,8 +38,7 @@ void RenderSystem::build(Engine& engine, FrameDrawList& out) {
   const DirectionalLight* light = DirectionalLight::main(engine);
   out.lighting = light ? light->lighting() : Lighting{};
   addMeshes(engine, out);
-  addParticles(engine, out);
-  addInterface(engine, out);
+  addContributions(engine, out);
 }
 
 void RenderSystem::addCamera(Engine& engine, FrameDrawList& out) {
@@ -102,22 +99,13 @@ MeshBatch& RenderSystem::batchFor(std::vector<MeshBatch>& batches, const MeshFil
   return batch;
 }
 
-void RenderSystem::addParticles(Engine& engine, FrameDrawList& out) {
+void RenderSystem::addContributions(Engine& engine, FrameDrawList& out) {
   out.particles.clear();
-  const auto* particles = engine.system<animation::ParticleSystem>();
-  if (particles == nullptr) return;
-  for (const animation::ParticleEmitter* emitter : particles->emitters()) {
-    const auto& settings = emitter->settings();
-    for (const animation::Particle& particle : emitter->particles())
-      out.particles.push_back({particle.position, settings.size, settings.color});
-  }
-}
-
-void RenderSystem::addInterface(Engine& engine, FrameDrawList& out) {
   out.ui.clear();
-  ui::UiPainter painter(out.ui, font_);
-  if (const auto* events = engine.system<ui::EventSystem>()) canvasPainter_.paint(*events, painter);
-  for (const Overlay& overlay : overlays_) overlay(painter);
+  // By index: a contributor may add a system of its own on its turn.
+  for (std::size_t i = 0; i < engine.systems().size(); ++i)
+    if (auto* contributor = dynamic_cast<FrameContributor*>(engine.systems()[i].get()))
+      contributor->contribute(engine, out);
 }
 
 }  // namespace topple::render

@@ -12,9 +12,6 @@
 #include "platform/render/pose_history.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/texture_cache.h"
-#include "platform/ui/canvas_painter.h"
-#include "platform/ui/font_atlas.h"
-#include "platform/ui/ui_painter.h"
 
 namespace topple::render {
 
@@ -22,15 +19,14 @@ class MeshFilter;
 
 // Turns the scene into the frame's draw list and hands it to a backend: the main camera's view,
 // the scene's directional light, a batch per (mesh, texture) of the renderers the visibility
-// system found visible, every enabled particle emitter's particles, and the interface of every
-// canvas with the overlays over it. Objects that physics steps move are drawn between their last
+// system found visible, and what the engine's frame contributors add (the particles, the
+// interface). Objects that physics steps move are drawn between their last
 // two step poses (PoseHistory), so the app adds this system after the PhysicsWorld: its step turn
 // then sees the poses the physics world wrote back.
 class RenderSystem : public EngineSystem {
  public:
-  // Textures load from assetsDir/textures, the interface's font from assetsDir/fonts; throws
-  // std::runtime_error when the font cannot be read.
-  explicit RenderSystem(std::filesystem::path assetsDir);
+  // Textures load from assetsDir/textures.
+  explicit RenderSystem(const std::filesystem::path& assetsDir);
 
   // Null: nothing is drawn (headless). pixelSize gives the framebuffer size each frame.
   void setBackend(RenderBackend* backend, std::function<glm::ivec2()> pixelSize);
@@ -38,9 +34,8 @@ class RenderSystem : public EngineSystem {
   FrameDrawList buildFrame(Engine& engine);
   // The list of the last draw() that had a backend.
   const FrameDrawList& lastFrame() const { return frame_; }
-  using Overlay = std::function<void(ui::UiPainter&)>;
-  // Painted over every canvas, in the order added.
-  void addOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
+  // The textures the frame's draws share, for the contributors that draw textured.
+  TextureCache& textures() { return textures_; }
 
   void beginPhysicsStep(Engine&) override { poses_.beginStep(); }
   void stepPhysics(Engine&, float) override { poses_.endStep(); }
@@ -52,16 +47,12 @@ class RenderSystem : public EngineSystem {
   void build(Engine& engine, FrameDrawList& out);
   void addCamera(Engine& engine, FrameDrawList& out);
   void addMeshes(Engine& engine, FrameDrawList& out);
-  void addParticles(Engine& engine, FrameDrawList& out);
-  void addInterface(Engine& engine, FrameDrawList& out);
+  static void addContributions(Engine& engine, FrameDrawList& out);
   MeshBatch& batchFor(std::vector<MeshBatch>& batches, const MeshFilter& filter, const Material* faceMaterial,
                       const std::shared_ptr<const TextureData>& texture);
 
   TextureCache textures_;
-  ui::FontAtlas font_;
-  ui::CanvasPainter canvasPainter_;
   PoseHistory poses_;
-  std::vector<Overlay> overlays_;
   RenderBackend* backend_ = nullptr;
   std::function<glm::ivec2()> pixelSize_;
   FrameDrawList frame_;

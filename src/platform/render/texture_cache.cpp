@@ -3,11 +3,11 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/base/log.h"
 #include "platform/engine/component.h"
 #include "platform/engine/confined_path.h"
 #include "platform/engine/content_source.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "platform/render/image_file.h"
 
 namespace topple::render {

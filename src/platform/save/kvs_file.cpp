@@ -14,10 +14,10 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/engine/bounded_file.h"
-#include "platform/engine/json_text.h"
-#include "platform/engine/log.h"
-#include "platform/engine/std_compat.h"
+#include "platform/base/bounded_file.h"
+#include "platform/base/json_text.h"
+#include "platform/base/log.h"
+#include "platform/base/std_compat.h"
 
 namespace topple::save {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/ui/ui_painter.h"
+#include "platform/draw2d/ui_painter.h"
 
 namespace topple {
 class SceneObject;

@@ -5,6 +5,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/field_visitor.h"
 #include "platform/engine/scene_object.h"
+#include "platform/render/virtual_screen.h"
 #include "platform/ui/canvas.h"
 
 namespace topple::ui {
@@ -31,7 +32,7 @@ ScreenPlacement RectTransform::screenPlacement() const {
     offset += scale * glm::vec2(o->localPosition());
     scale *= glm::vec2(o->localScale());
   }
-  const glm::vec2 screenCentre{virtualScreenWidth * 0.5f, virtualScreenHeight * 0.5f};
+  const glm::vec2 screenCentre{render::virtualScreenWidth * 0.5f, render::virtualScreenHeight * 0.5f};
   return {{screenCentre.x + offset.x, screenCentre.y - offset.y}, scale};
 }
 

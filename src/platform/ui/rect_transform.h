@@ -2,8 +2,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/draw2d/screen_rect.h"
 #include "platform/engine/component.h"
-#include "platform/ui/screen_rect.h"
 
 namespace topple::ui {
 

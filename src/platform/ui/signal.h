@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/binding.h"
 #include "platform/engine/component.h"
 #include "platform/engine/content_error.h"
 #include "platform/engine/engine_object.h"
 #include "platform/engine/field_visitor.h"
-#include "platform/ui/binding.h"
 #include "platform/ui/listener_list.h"
 
 namespace topple::ui {

@@ -1,11 +1,25 @@
 #include "platform/ui/text.h"
 
+#include "platform/animation/animated_property.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/field_visitor.h"
+#include "platform/engine/scene_object.h"
 
 namespace topple::ui {
 namespace {
+
 const ComponentRegistration<Text> registration("Text");
+
+const animation::AnimatedComponentRegistration animatedColor(
+    {"text.color", "rgba", "Text", [](const SceneObject& target) { return target.getComponent<Text>() != nullptr; },
+     [](SceneObject& target, int channel, float value) {
+       if (auto* text = target.getComponent<Text>()) {
+         glm::vec4 color = text->color();
+         color[channel] = value;
+         text->setColor(color);
+       }
+     }});
+
 }  // namespace
 
 void Text::setAlignment(TextAlign alignment) {

@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/draw2d/text_align.h"
 #include "platform/engine/component.h"
-#include "platform/ui/text_align.h"
 
 namespace topple::ui {
 

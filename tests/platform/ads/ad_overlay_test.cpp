@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ads/ad_service.h"
+#include "platform/draw2d/screen_layers.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/interface_drawing.h"
 #include "platform/ui/rect_transform.h"
 
 namespace topple::ads {
@@ -195,7 +197,8 @@ int fullScreenQuads(const render::FrameDrawList& frame) {
 TEST_F(AdOverlayTest, ItPaintsOverTheInterfaceOnlyWhileAnAdvertShows) {
   auto& drawing =
       engine.addSystem(std::make_unique<render::RenderSystem>(std::filesystem::path(TOPPLE_SOURCE_DIR) / "assets"));
-  drawing.addOverlay([this](ui::UiPainter& painter) { overlay->paint(painter); });
+  ui::addInterfaceDrawing(engine, std::filesystem::path(TOPPLE_SOURCE_DIR) / "assets")
+      .addLayer([this](ui::UiPainter& painter) { overlay->paint(painter); });
   const int interfaceOwn = fullScreenQuads(drawing.buildFrame(engine));
   network().loadInterstitial("i");
   run(1);

@@ -46,7 +46,7 @@ inline AnimationCurve curve(std::string path, std::string property, std::vector<
 }
 
 inline AnimationEvent event(float time, std::string operation, OpArg argument = {}) {
-  return {time, "AnimationProbe", std::move(operation), ui::BindingArgument::of(argument)};
+  return {time, "AnimationProbe", std::move(operation), BindingArgument::of(argument)};
 }
 
 inline AnimationClip clip(std::string name, float duration, bool loop = false, std::vector<AnimationCurve> curves = {},

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "platform/engine/recording_component.h"
 
 namespace topple::enginetest {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
+#include "platform/mesh/mesh_filter.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_test_fixture.h"
 #include "platform/physics/sphere_collider.h"
-#include "platform/render/mesh_filter.h"
 
 namespace topple::physicstest {
 namespace {

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/screen_rect.h"
+#include "platform/draw2d/screen_rect.h"
+#include "platform/render/virtual_screen.h"
 #include "render_test_fixture.h"
 
 namespace topple::render {
@@ -13,7 +14,7 @@ namespace {
 
 using CameraTest = RenderTest;
 
-constexpr glm::vec2 screenCentre{ui::virtualScreenWidth / 2.0f, ui::virtualScreenHeight / 2.0f};
+constexpr glm::vec2 screenCentre{render::virtualScreenWidth / 2.0f, render::virtualScreenHeight / 2.0f};
 
 float distanceFromRay(const Ray& ray, glm::vec3 point) {
   const glm::vec3 toPoint = point - ray.origin;

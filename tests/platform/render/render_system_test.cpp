@@ -186,7 +186,7 @@ TEST_F(RenderSystemTest, DrawingGoesToTheBackendWithItsSizeAndOverlaysOverTheCan
   SceneObject* panel = engine.createObject("Panel", canvas);
   panel->addComponent<ui::RectTransform>();
   panel->addComponent<ui::Image>()->setColor({0, 0, 1, 1});
-  renders.addOverlay([](ui::UiPainter& painter) { painter.fillRect({{0, 0}, {720, 1280}}, {1, 0, 0, 0.5f}); });
+  screen.addLayer([](ui::UiPainter& painter) { painter.fillRect({{0, 0}, {720, 1280}}, {1, 0, 0, 0.5f}); });
   addBox("Box", {0, 0, 10});
 
   frame();

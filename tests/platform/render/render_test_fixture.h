@@ -9,14 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw2d/screen_layers.h"
 #include "platform/engine/engine.h"
 #include "platform/mesh/mesh.h"
+#include "platform/mesh/mesh_filter.h"
 #include "platform/render/camera.h"
-#include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/render_system.h"
 #include "platform/render/visibility_system.h"
+#include "platform/ui/interface_drawing.h"
 
 namespace topple::render {
 
@@ -78,6 +80,7 @@ class RecordingBackend : public RenderBackend {
 class DrawTest : public RenderTest {
  protected:
   RenderSystem& renders = engine.addSystem(std::make_unique<RenderSystem>(shippedAssets()));
+  ui::ScreenLayers& screen = ui::addInterfaceDrawing(engine, shippedAssets());
 };
 
 }  // namespace topple::render

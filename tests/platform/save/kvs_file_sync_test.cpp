@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/bounded_file.h"
+#include "platform/base/bounded_file.h"
 #include "platform/save/kvs_file.h"
 #include "platform/save/save_test_fixture.h"
 #include "support/unprivileged.h"

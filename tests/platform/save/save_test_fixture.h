@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 namespace topple::save {
 

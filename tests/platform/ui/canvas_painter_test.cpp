@@ -10,11 +10,11 @@
 
 #include "platform/animation/animation_system.h"
 #include "platform/animation/animator.h"
+#include "platform/draw2d/font_atlas.h"
 #include "platform/engine/scene_builder.h"
 #include "platform/render/texture_cache.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_painter.h"
-#include "platform/ui/font_atlas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"

@@ -9,13 +9,14 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/draw2d/screen_rect.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_visitor.h"
+#include "platform/render/virtual_screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/screen_rect.h"
 
 namespace topple::ui {
 
@@ -43,7 +44,7 @@ inline const ComponentRegistration<UiProbe> uiProbeRegistration = ComponentRegis
 // Pixels from the screen centre, y up (as elements are placed) to a screen point, y down (as
 // touches arrive).
 inline glm::vec2 screenPoint(glm::vec2 fromCentre) {
-  return {virtualScreenWidth * 0.5f + fromCentre.x, virtualScreenHeight * 0.5f - fromCentre.y};
+  return {render::virtualScreenWidth * 0.5f + fromCentre.x, render::virtualScreenHeight * 0.5f - fromCentre.y};
 }
 
 // An engine with an event system and one canvas.

@@ -1,4 +1,4 @@
-#include "platform/engine/std_compat.h"
+#include "platform/base/std_compat.h"
 
 #include <gtest/gtest.h>
 

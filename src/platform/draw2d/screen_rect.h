@@ -4,10 +4,6 @@
 
 namespace topple::ui {
 
-// The virtual screen every layout is computed in, portrait; the window scales it to its size.
-inline constexpr float virtualScreenWidth = 720.0f;
-inline constexpr float virtualScreenHeight = 1280.0f;
-
 // An axis-aligned rectangle in screen pixels, x to the right and y down from the top edge: the
 // convention input reports touches in.
 struct ScreenRect {

@@ -1,8 +1,8 @@
-#include "platform/ui/ui_painter.h"
+#include "platform/draw2d/ui_painter.h"
 
 #include <algorithm>
 
-#include "platform/ui/font_atlas.h"
+#include "platform/draw2d/font_atlas.h"
 
 namespace topple::ui {
 

@@ -4,16 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/binding_argument.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine_object.h"
-#include "platform/ui/binding_argument.h"
 
 namespace topple {
 class FieldVisitor;
 class SceneObject;
-}  // namespace topple
-
-namespace topple::ui {
 
 // A persistent listener written in a scene file: calls an operation, by name through the
 // component registry, on the first component of a type on a target object.
@@ -41,4 +38,4 @@ struct Binding {
   void visitFields(FieldVisitor& v);
 };
 
-}  // namespace topple::ui
+}  // namespace topple

@@ -1,9 +1,9 @@
-#include "platform/ui/binding.h"
+#include "platform/engine/binding.h"
 
 #include "platform/engine/field_visitor.h"
 #include "platform/engine/scene_object.h"
 
-namespace topple::ui {
+namespace topple {
 namespace {
 
 struct Resolved {
@@ -75,4 +75,4 @@ void Binding::visitFields(FieldVisitor& v) {
   v("argument", argument);
 }
 
-}  // namespace topple::ui
+}  // namespace topple

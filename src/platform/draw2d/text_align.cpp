@@ -1,4 +1,4 @@
-#include "platform/ui/text_align.h"
+#include "platform/draw2d/text_align.h"
 
 #include <array>
 #include <utility>

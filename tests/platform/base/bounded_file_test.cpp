@@ -1,4 +1,4 @@
-#include "platform/engine/bounded_file.h"
+#include "platform/base/bounded_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/engine/json_text.h"
+#include "platform/base/json_text.h"
 #include "support/socket_file.h"
 #include "support/temp_folder.h"
 #include "support/unprivileged.h"

@@ -10,7 +10,7 @@
 
 #include <stb_truetype.h>
 
-#include "platform/ui/font_atlas.h"
+#include "platform/draw2d/font_atlas.h"
 #include "support/temp_folder.h"
 
 namespace topple::ui {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/font_atlas.h"
+#include "platform/draw2d/font_atlas.h"
 
 namespace topple::ui {
 namespace {

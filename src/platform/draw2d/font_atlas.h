@@ -10,8 +10,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/draw2d/screen_rect.h"
 #include "platform/render/texture_data.h"
-#include "platform/ui/screen_rect.h"
 
 namespace topple::ui {
 

@@ -1,11 +1,11 @@
-#include "platform/ui/font_atlas.h"
+#include "platform/draw2d/font_atlas.h"
 
 #include <stdexcept>
 
 #include <stb_truetype.h>
 
-#include "platform/engine/bounded_file.h"
-#include "platform/ui/font_tables.h"
+#include "platform/base/bounded_file.h"
+#include "platform/draw2d/font_tables.h"
 
 namespace topple::ui {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/ui/binding_argument.h"
+#include "platform/engine/binding_argument.h"
 
 #include <array>
 
 #include "platform/engine/field_visitor.h"
 
-namespace topple::ui {
+namespace topple {
 namespace {
 constexpr std::array<std::string_view, std::variant_size_v<OpArg>> kindNames = {"none", "bool", "int", "float",
                                                                                 "string"};
@@ -39,4 +39,4 @@ void BindingArgument::visitFields(FieldVisitor& v) {
   v("string", stringValue);
 }
 
-}  // namespace topple::ui
+}  // namespace topple

@@ -10,9 +10,6 @@
 
 namespace topple {
 class FieldVisitor;
-}
-
-namespace topple::ui {
 
 // The one argument a binding passes to its operation, as a scene file writes it:
 //   {"kind": "int", "int": 3}     {"kind": "string", "string": "coin"}     absent: no argument
@@ -34,4 +31,4 @@ struct BindingArgument {
 // The file name of the kind held at this index of OpArg: "none", "bool", "int", "float", "string".
 std::string_view opArgKindName(std::size_t index);
 
-}  // namespace topple::ui
+}  // namespace topple

@@ -1,4 +1,4 @@
-#include "platform/ui/font_tables.h"
+#include "platform/draw2d/font_tables.h"
 
 #include <cstdint>
 #include <map>

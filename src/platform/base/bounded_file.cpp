@@ -1,4 +1,4 @@
-#include "platform/engine/bounded_file.h"
+#include "platform/base/bounded_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

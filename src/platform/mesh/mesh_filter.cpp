@@ -1,4 +1,4 @@
-#include "platform/render/mesh_filter.h"
+#include "platform/mesh/mesh_filter.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -6,10 +6,10 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/draw2d/screen_rect.h"
+#include "platform/draw2d/text_align.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/texture_data.h"
-#include "platform/ui/screen_rect.h"
-#include "platform/ui/text_align.h"
 
 namespace topple::ui {
 
