@@ -42,17 +42,16 @@ FUZZ_MAX_LEN_font = 1048576
 fuzz: deps
 	cmake --preset fuzz -DTOPPLE_WERROR=$(WERROR)
 	cmake --build --preset fuzz -j $(JOBS)
-	@mkdir -p build/fuzz/artifacts build/fuzz/tmp
+	@mkdir -p build/fuzz/artifacts
 	@for f in $(FUZZERS); do \
 	  maxlen=$(FUZZ_MAX_LEN); [ $$f = font ] && maxlen=$(FUZZ_MAX_LEN_font); \
 	  mkdir -p build/fuzz/corpus/$$f && cp -n fuzz/corpus/$$f/* build/fuzz/corpus/$$f/ && \
 	  echo "fuzz $$f: $(FUZZ_SECONDS) s" && \
-	  TMPDIR=build/fuzz/tmp build/fuzz/$${f}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=$$maxlen -print_final_stats=1 \
+	  build/fuzz/$${f}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=$$maxlen -print_final_stats=1 \
 	    -artifact_prefix=build/fuzz/artifacts/$$f- build/fuzz/corpus/$$f 2>build/fuzz/$$f.log \
 	    && grep -E "^(Done|stat::number_of_executed_units)" build/fuzz/$$f.log \
 	    || { tail -40 build/fuzz/$$f.log; exit 1; }; \
 	done
-	@rm -rf build/fuzz/tmp
 
 bench: build
 	build/release/topple_bench

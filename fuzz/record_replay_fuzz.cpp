@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <vector>
 
-#include "fuzz/fuzz_file.h"
 #include "platform/input/input_recorder.h"
 #include "platform/input/scripted_input.h"
 #include "platform/render/virtual_screen.h"
@@ -79,12 +79,14 @@ class FramesSource final : public input::InputSource {
   const std::vector<RecordedFrame>& frames_;
 };
 
-void record(const std::vector<RecordedFrame>& frames, const std::filesystem::path& path) {
+std::string record(const std::vector<RecordedFrame>& frames) {
+  std::ostringstream script;
   std::int64_t frame = 0;
-  input::InputRecorder recorder(std::make_unique<FramesSource>(frames), path,
+  input::InputRecorder recorder(std::make_unique<FramesSource>(frames), script,
                                 [&] { return frames[static_cast<std::size_t>(frame - 1)].step; }, {"# fuzzed session"});
   for (frame = 1; frame <= static_cast<std::int64_t>(frames.size()); ++frame) recorder.next(frame);
   recorder.finish();
+  return script.str();
 }
 
 }  // namespace
@@ -92,9 +94,8 @@ void record(const std::vector<RecordedFrame>& frames, const std::filesystem::pat
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider bytes(data, size);
   const std::vector<RecordedFrame> frames = framesFrom(bytes);
-  const std::filesystem::path path = fuzz::scratchFolder() / "recording.txt";
-  record(frames, path);
-  input::ScriptedInput replay = input::ScriptedInput::fromFile(path);  // a refused recording aborts
+  // A refused recording aborts.
+  input::ScriptedInput replay = input::ScriptedInput::fromText(record(frames), "recording");
   for (std::int64_t frame = 1; frame <= static_cast<std::int64_t>(frames.size()); ++frame) {
     const RecordedFrame& recorded = frames[static_cast<std::size_t>(frame - 1)];
     const input::FrameInput replayed = replay.next(frame);

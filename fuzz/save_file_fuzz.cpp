@@ -1,25 +1,21 @@
-// The save reader on any bytes: a file it takes writes back and reads again to the same entries;
-// one it refuses is refused with a message, never a crash.
+// The save reader on any bytes: what it takes is written as sync writes it and reads back to the
+// same entries; what it refuses is refused with a message, never a crash.
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
-#include "fuzz/fuzz_file.h"
-#include "platform/base/log.h"
 #include "platform/save/kvs_file.h"
 
 using namespace topple;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const log::Sink previous = log::setSink([](log::Level, std::string_view) {});
-  const std::filesystem::path path = fuzz::scratchFolder() / "save.kvs";
-  fuzz::writeInput(path, data, size);
   std::vector<save::Entry> entries;
   try {
-    entries = save::KvsFile::read(path);
+    entries = save::KvsFile::readBytes(std::string_view(reinterpret_cast<const char*>(data), size), "fuzzed save");
   } catch (const std::runtime_error&) {
     return 0;
   }
-  auto file = save::KvsFile::open(path);
-  if (file->entries() != entries || !file->sync() || save::KvsFile::read(path) != entries) std::abort();
+  const std::optional<std::string> written = save::KvsFile::fileBytes(entries);
+  if (!written || save::KvsFile::readBytes(*written, "written save") != entries) std::abort();
   return 0;
 }

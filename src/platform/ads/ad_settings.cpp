@@ -85,21 +85,25 @@ struct Section {
   }
 };
 
-json readDocument(const std::filesystem::path& file) {
-  const FileRead read = readBoundedFile(file);
-  if (read.outcome != FileRead::Outcome::Read)
-    throw AdSettingsError({file.string() + ": cannot be read: " + read.problem});
+json parseDocument(std::string_view bytes, const std::string& name) {
   try {
-    return parseJsonText(read.bytes);
+    return parseJsonText(bytes);
   } catch (const JsonTextError& e) {
-    throw AdSettingsError({file.string() + ": broken JSON: " + e.what()});
+    throw AdSettingsError({name + ": broken JSON: " + e.what()});
   }
 }
 
-void readFile(const std::filesystem::path& file, AdSettings& settings, Faults& faults) {
-  const json document = readDocument(file);
-  if (!document.is_object()) throw AdSettingsError({file.string() + ": /: expected an object of settings"});
-  const Section root{document, file.string(), "", faults};
+std::string readBytes(const std::filesystem::path& file) {
+  FileRead read = readBoundedFile(file);
+  if (read.outcome != FileRead::Outcome::Read)
+    throw AdSettingsError({file.string() + ": cannot be read: " + read.problem});
+  return std::move(read.bytes);
+}
+
+void readSettings(std::string_view bytes, const std::string& name, AdSettings& settings, Faults& faults) {
+  const json document = parseDocument(bytes, name);
+  if (!document.is_object()) throw AdSettingsError({name + ": /: expected an object of settings"});
+  const Section root{document, name, "", faults};
   root.rejectUnknown({"appId", "interstitialId", "videoId", "simulation"});
   root.readId("appId", settings.ids.appId);
   root.readId("interstitialId", settings.ids.interstitialId);
@@ -110,7 +114,7 @@ void readFile(const std::filesystem::path& file, AdSettings& settings, Faults& f
     root.fault("simulation", "expected an object of settings, got " + jsonPreview(*simulation));
     return;
   }
-  const Section sim{*simulation, file.string(), "/simulation", faults};
+  const Section sim{*simulation, name, "/simulation", faults};
   sim.rejectUnknown({"loadDelaySeconds", "failureRate", "showSeconds", "screenShowSeconds", "seed"});
   sim.readNumber("loadDelaySeconds", NumberKind::Seconds, settings.simulation.loadDelaySeconds);
   sim.readNumber("failureRate", NumberKind::Rate, settings.simulation.failureRate);
@@ -150,13 +154,17 @@ void readEnvironment(AdSettings& settings, Faults& faults) {
 
 }  // namespace
 
-AdSettings loadAdSettings(const std::filesystem::path& file) {
+AdSettings adSettingsFromBytes(std::string_view bytes, const std::string& sourceName) {
   AdSettings settings;
   Faults faults;
-  readFile(file, settings, faults);
+  readSettings(bytes, sourceName, settings, faults);
   readEnvironment(settings, faults);
   if (!faults.empty()) throw AdSettingsError(std::move(faults));
   return settings;
+}
+
+AdSettings loadAdSettings(const std::filesystem::path& file) {
+  return adSettingsFromBytes(readBytes(file), file.string());
 }
 
 }  // namespace topple::ads

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/ads/simulated_ad_network.h"
 
@@ -25,5 +26,8 @@ struct AdSettings {
 // TOPPLE_AD_SCREEN_SHOW_SECONDS. Throws AdSettingsError
 // with every fault of the file and of the variables that are set.
 AdSettings loadAdSettings(const std::filesystem::path& file);
+// The same from a settings file's bytes held in memory; faults name `sourceName` where
+// loadAdSettings names the file.
+AdSettings adSettingsFromBytes(std::string_view bytes, const std::string& sourceName);
 
 }  // namespace topple::ads

@@ -37,6 +37,13 @@ std::vector<std::string> readTextList(const nlohmann::json& document, const std:
   if (!faults.empty()) throw ContentError(std::move(faults));
   return texts;
 }
+nlohmann::json parseDocument(std::string_view bytes, const std::string& file) {
+  try {
+    return parseJsonText(bytes);
+  } catch (const JsonTextError& e) {
+    throw ContentError(ContentFault{file, "", std::string("broken JSON: ") + e.what()});
+  }
+}
 }  // namespace
 
 AssetLibrary::AssetLibrary(std::filesystem::path root) : root_(std::move(root)) {
@@ -55,11 +62,7 @@ nlohmann::json AssetLibrary::readDocument(const std::string& relativePath) const
   const FileRead file = readBoundedFile(root_ / relativePath);
   if (file.outcome != FileRead::Outcome::Read)
     throw ContentError(ContentFault{relativePath, "", "cannot be read from " + root_.string() + ": " + file.problem});
-  try {
-    return parseJsonText(file.bytes);
-  } catch (const JsonTextError& e) {
-    throw ContentError(ContentFault{relativePath, "", std::string("broken JSON: ") + e.what()});
-  }
+  return parseDocument(file.bytes, relativePath);
 }
 
 std::filesystem::path AssetLibrary::resourceFile(std::string_view path) const {
@@ -68,7 +71,16 @@ std::filesystem::path AssetLibrary::resourceFile(std::string_view path) const {
 
 std::vector<SceneObject*> AssetLibrary::buildScene(Engine& engine, int buildIndex) {
   const std::string& file = scenes_.at(static_cast<std::size_t>(buildIndex));
-  const nlohmann::json document = readDocument(file);
+  return buildSceneDocument(engine, file, readDocument(file));
+}
+
+std::vector<SceneObject*> AssetLibrary::buildSceneFromBytes(Engine& engine, std::string_view bytes,
+                                                            const std::string& sourceName) {
+  return buildSceneDocument(engine, sourceName, parseDocument(bytes, sourceName));
+}
+
+std::vector<SceneObject*> AssetLibrary::buildSceneDocument(Engine& engine, const std::string& file,
+                                                           const nlohmann::json& document) {
   SceneBuilder builder(
       engine, file, [this, &engine](const std::string& path) { return loadResource(engine, path); },
       [this](const std::string& tag) { return isTagDeclared(tag); });

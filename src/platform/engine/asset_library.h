@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,9 @@ class AssetLibrary final : public ContentSource {
   std::vector<SceneObject*> buildScene(Engine& engine, int buildIndex) override;
   SceneObject* loadResource(Engine& engine, std::string_view path) override;
   std::optional<std::filesystem::path> folder() const override { return root_; }
+  // A scene from bytes held in memory, as buildScene builds one of the build list, its templates
+  // and tags from this library; faults name `sourceName` where buildScene names the file.
+  std::vector<SceneObject*> buildSceneFromBytes(Engine& engine, std::string_view bytes, const std::string& sourceName);
 
   const std::filesystem::path& root() const { return root_; }
   const std::vector<std::string>& scenePaths() const { return scenes_; }
@@ -43,6 +47,7 @@ class AssetLibrary final : public ContentSource {
 
  private:
   nlohmann::json readDocument(const std::string& relativePath) const;
+  std::vector<SceneObject*> buildSceneDocument(Engine& engine, const std::string& file, const nlohmann::json& document);
   std::filesystem::path resourceFile(std::string_view path) const;
 
   std::filesystem::path root_;

@@ -24,9 +24,16 @@ std::string frames(std::int64_t first, std::int64_t last) {
 
 InputRecorder::InputRecorder(std::unique_ptr<InputSource> source, const std::filesystem::path& file,
                              std::function<float()> frameTime, const std::vector<std::string>& opening)
-    : source_(std::move(source)), path_(file), out_(file), frameTime_(std::move(frameTime)) {
-  if (out_.problem()) throw writeError();
-  for (const std::string& line : opening) out_.write(line + '\n');
+    : source_(std::move(source)), path_(file), frameTime_(std::move(frameTime)) {
+  file_.emplace(file);
+  if (file_->problem()) throw writeError();
+  writeOpening(opening);
+}
+
+InputRecorder::InputRecorder(std::unique_ptr<InputSource> source, std::ostream& out, std::function<float()> frameTime,
+                             const std::vector<std::string>& opening)
+    : source_(std::move(source)), stream_(&out), frameTime_(std::move(frameTime)) {
+  writeOpening(opening);
 }
 
 InputRecorder::~InputRecorder() {
@@ -34,7 +41,17 @@ InputRecorder::~InputRecorder() {
 }
 
 std::runtime_error InputRecorder::writeError() const {
-  return std::runtime_error("cannot write the recording to " + path_.string() + ": " + *out_.problem());
+  if (stream_) return std::runtime_error("cannot write the recording: its stream failed");
+  return std::runtime_error("cannot write the recording to " + path_.string() + ": " + *file_->problem());
+}
+
+void InputRecorder::writeOpening(const std::vector<std::string>& opening) {
+  for (const std::string& line : opening) write(line + '\n');
+}
+
+void InputRecorder::write(const std::string& text) {
+  if (stream_) *stream_ << text;
+  else file_->write(text);
 }
 
 FrameInput InputRecorder::next(std::int64_t frame) {
@@ -56,7 +73,7 @@ void InputRecorder::recordStep(std::int64_t frame, float seconds) {
 void InputRecorder::recordFingers(std::int64_t frame, const FrameInput& input) {
   std::map<int, Run<glm::vec2>> down;
   if (input.touchesCanceled) {
-    out_.write(std::to_string(frame) + " cancel\n");
+    write(std::to_string(frame) + " cancel\n");
   } else {
     for (const FingerInput& f : input.fingers) {
       if (down.contains(f.fingerId)) continue;  // listed twice: the second is ignored, as in play
@@ -75,12 +92,12 @@ void InputRecorder::recordFingers(std::int64_t frame, const FrameInput& input) {
 }
 
 void InputRecorder::writeFinger(int finger, const Run<glm::vec2>& run) {
-  out_.write(frames(run.first, run.last) + ' ' + std::to_string(finger) + ' ' + exact(run.value.x) + ' ' +
-             exact(run.value.y) + '\n');
+  write(frames(run.first, run.last) + ' ' + std::to_string(finger) + ' ' + exact(run.value.x) + ' ' +
+        exact(run.value.y) + '\n');
 }
 
 void InputRecorder::writeStep(const Run<float>& run) {
-  out_.write(frames(run.first, run.last) + " step " + exact(run.value) + '\n');
+  write(frames(run.first, run.last) + " step " + exact(run.value) + '\n');
 }
 
 void InputRecorder::writePending() {
@@ -93,7 +110,7 @@ void InputRecorder::writePending() {
 void InputRecorder::finish() {
   finished_ = true;
   writePending();
-  if (out_.close()) throw writeError();
+  if (stream_ ? !stream_->flush() : file_->close().has_value()) throw writeError();
 }
 
 }  // namespace topple::input

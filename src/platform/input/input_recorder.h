@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,12 +29,15 @@ class InputRecorder final : public InputSource {
   // written (only a regular file is: a FIFO or a device is refused without waiting).
   InputRecorder(std::unique_ptr<InputSource> source, const std::filesystem::path& file,
                 std::function<float()> frameTime, const std::vector<std::string>& opening);
+  // The same, writing the script to `out`, which must outlive the recorder.
+  InputRecorder(std::unique_ptr<InputSource> source, std::ostream& out, std::function<float()> frameTime,
+                const std::vector<std::string>& opening);
   // Writes what is still pending, if finish did not.
   ~InputRecorder() override;
 
   FrameInput next(std::int64_t frame) override;
-  // Writes what is still pending and closes the file; throws std::runtime_error when the
-  // recording could not be written whole.
+  // Writes what is still pending and closes the file (or flushes the stream); throws
+  // std::runtime_error when the recording could not be written whole.
   void finish();
 
  private:
@@ -50,12 +54,16 @@ class InputRecorder final : public InputSource {
   void recordFingers(std::int64_t frame, const FrameInput& input);
   void writeFinger(int finger, const Run<glm::vec2>& run);
   void writeStep(const Run<float>& run);
+  void writeOpening(const std::vector<std::string>& opening);
+  void write(const std::string& text);
   void writePending();
   std::runtime_error writeError() const;
 
   std::unique_ptr<InputSource> source_;
   std::filesystem::path path_;
-  OutputFile out_;
+  // Exactly one of the two: the file the recorder opened, or the caller's stream.
+  std::optional<OutputFile> file_;
+  std::ostream* stream_ = nullptr;
   std::function<float()> frameTime_;
   std::optional<Run<float>> step_;
   std::map<int, Run<glm::vec2>> fingers_;  // the fingers down in the last frame

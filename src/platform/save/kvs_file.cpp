@@ -191,6 +191,13 @@ Json documentFromEntries(const std::vector<Entry>& entries) {
   return {{"format", kFormatName}, {"version", kFormatVersion}, {"entries", std::move(list)}};
 }
 
+// Indented for a person to read, unless only the compact form stays within what the reader takes.
+std::string indentedUnlessTooLong(const std::vector<Entry>& entries) {
+  const Json document = documentFromEntries(entries);
+  std::string bytes = document.dump(2) + "\n";
+  return bytes.size() > maxReadableFileBytes ? document.dump() + "\n" : bytes;
+}
+
 void checkStorable(const std::string& key, const Value& value) {
   try {
     (void)Json(key).dump();
@@ -274,6 +281,16 @@ struct ReadOutcome {
   bool unreadable = false;
 };
 
+ReadOutcome entriesFromBytes(std::string_view bytes) {
+  try {
+    return {entriesFromDocument(parseJsonText<Json>(bytes)), std::nullopt};
+  } catch (const JsonTextError& error) {
+    return {{}, std::string("not JSON: ") + error.what()};
+  } catch (const FormatError& error) {
+    return {{}, (error.pointer.empty() ? "at the top level" : "at " + error.pointer) + ": " + error.problem};
+  }
+}
+
 ReadOutcome readEntries(const std::filesystem::path& path) {
   FileRead file = readBoundedFile(path);
   switch (file.outcome) {
@@ -286,13 +303,7 @@ ReadOutcome readEntries(const std::filesystem::path& path) {
     case FileRead::Outcome::Read:
       break;
   }
-  try {
-    return {entriesFromDocument(parseJsonText<Json>(file.bytes)), std::nullopt};
-  } catch (const JsonTextError& error) {
-    return {{}, std::string("not JSON: ") + error.what()};
-  } catch (const FormatError& error) {
-    return {{}, (error.pointer.empty() ? "at the top level" : "at " + error.pointer) + ": " + error.problem};
-  }
+  return entriesFromBytes(file.bytes);
 }
 
 std::string compactLocalNow() {
@@ -396,6 +407,22 @@ std::vector<Entry> KvsFile::read(const std::filesystem::path& path) {
   return std::move(outcome.entries);
 }
 
+std::vector<Entry> KvsFile::readBytes(std::string_view bytes, std::string_view sourceName) {
+  // The same limit as a file, so that bytes taken here would be taken from disk too.
+  std::optional<std::string> problem;
+  if (bytes.size() > maxReadableFileBytes) problem = "longer than " + std::to_string(maxReadableFileBytes) + " bytes";
+  ReadOutcome outcome = problem ? ReadOutcome{{}, problem} : entriesFromBytes(bytes);
+  if (outcome.problem)
+    throw std::runtime_error("save data \"" + std::string(sourceName) + "\" is unusable: " + *outcome.problem);
+  return std::move(outcome.entries);
+}
+
+std::optional<std::string> KvsFile::fileBytes(const std::vector<Entry>& entries) {
+  std::string bytes = indentedUnlessTooLong(entries);
+  if (bytes.size() > maxReadableFileBytes) return std::nullopt;
+  return bytes;
+}
+
 void KvsFile::loadFromDisk() {
   ReadOutcome outcome = readEntries(path_);
   if (outcome.unreadable) return keepUnreadable(*outcome.problem);
@@ -439,9 +466,7 @@ void KvsFile::saveValue(const std::string& key, Value value) {
 // Indented for a person to read, unless only the compact form stays within what the reader
 // takes; neither fits: nothing is written, and the warning is given once until one fits again.
 std::optional<std::string> KvsFile::readableText() {
-  const Json document = documentFromEntries(entries_);
-  std::string bytes = document.dump(2) + "\n";
-  if (bytes.size() > maxReadableFileBytes) bytes = document.dump() + "\n";
+  std::string bytes = indentedUnlessTooLong(entries_);
   const bool fits = bytes.size() <= maxReadableFileBytes;
   if (!fits && !saidTooLong_)
     log::warning("could not save " + quoted(path_) + ": its values take " + std::to_string(bytes.size()) +

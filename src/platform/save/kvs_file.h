@@ -49,6 +49,12 @@ class KvsFile {
   // The entries of an existing file, leaving the file alone whatever its state: for tools that
   // look at a player's file. Throws std::runtime_error naming the problem when it is unusable.
   static std::vector<Entry> read(const std::filesystem::path& path);
+  // The entries of a save file's bytes held in memory; the error names `sourceName` where read
+  // names the file.
+  static std::vector<Entry> readBytes(std::string_view bytes, std::string_view sourceName);
+  // The bytes sync writes for these entries: indented, or compact when only that stays within
+  // maxReadableFileBytes; nullopt when neither does.
+  static std::optional<std::string> fileBytes(const std::vector<Entry>& entries);
 
   const std::filesystem::path& path() const { return path_; }
   int size() const { return static_cast<int>(entries_.size()); }

@@ -105,6 +105,28 @@ TEST_F(AdSettingsTest, AFileThatCannotBeUsedIsNamedWithWhatIsWrong) {
               ElementsAre(f + ": /simulation: expected an object of settings, got 3"));
 }
 
+TEST_F(AdSettingsTest, BytesInMemoryReadAsTheFileAndFaultsNameTheSource) {
+  const AdSettings fromFile = loadAdSettings(file(soundFile));
+  const AdSettings fromBytes = adSettingsFromBytes(soundFile, "settings sent");
+  EXPECT_EQ(fromBytes.ids.videoId, fromFile.ids.videoId);
+  EXPECT_EQ(fromBytes.simulation.screenShowSeconds, fromFile.simulation.screenShowSeconds);
+  EXPECT_EQ(fromBytes.simulation.seed, fromFile.simulation.seed);
+
+  auto faultsOfBytes = [](std::string_view bytes) {
+    try {
+      adSettingsFromBytes(bytes, "settings sent");
+    } catch (const AdSettingsError& e) {
+      return e.faults();
+    }
+    ADD_FAILURE() << "no AdSettingsError";
+    return std::vector<std::string>{};
+  };
+  EXPECT_THAT(faultsOfBytes("[]"), ElementsAre("settings sent: /: expected an object of settings"));
+  EXPECT_THAT(faultsOfBytes("{\"appId\": "), ElementsAre(::testing::StartsWith("settings sent: broken JSON: ")));
+  EXPECT_THAT(faultsOfBytes(R"({"appId": "a", "interstitialId": "i", "simulation": {}})"),
+              ::testing::Contains("settings sent: /videoId: missing"));
+}
+
 TEST_F(AdSettingsTest, EveryBadSettingOfTheFileIsReportedAtItsPointer) {
   const std::string f = (folder / "ads.json").string();
   const auto faults = faultsOf(file(R"({

@@ -290,6 +290,43 @@ TEST_F(SceneFiles, SceneReferencesReachInsideInstances) {
   EXPECT_THAT(targetsOf(watcher.targets), ElementsAre(at("Left"), at("Tower/Top/Cannon/Tip")));
 }
 
+TEST_F(SceneFiles, SceneBytesInMemoryBuildAsTheFileWithTheLibrarysTemplates) {
+  std::ifstream in(fixtureFolder() / "scenes/templates.json", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<SceneObject*> fromBytes = library->buildSceneFromBytes(engine, bytes, "sent/templates.json");
+  const std::vector<SceneObject*> fromFile = library->buildScene(engine, templatesScene);
+  auto names = [](const std::vector<SceneObject*>& roots) {
+    std::vector<std::string> list;
+    for (SceneObject* root : roots) list.push_back(root->name());
+    return list;
+  };
+  EXPECT_THAT(names(fromBytes), ElementsAre("Left", "Right", "Tower", "Watcher"));
+  EXPECT_EQ(names(fromBytes), names(fromFile));
+  EXPECT_NE(fromBytes[2]->find("Top/Cannon/Tip"), nullptr);
+  for (SceneObject* root : fromBytes) engine.discardStaged(root);
+  for (SceneObject* root : fromFile) engine.discardStaged(root);
+}
+
+TEST_F(SceneFiles, FaultsOfSceneBytesNameTheGivenSource) {
+  auto faultsOf = [this](const std::string& bytes) {
+    try {
+      library->buildSceneFromBytes(engine, bytes, "sent.json");
+    } catch (const ContentError& e) {
+      return e.faults();
+    }
+    ADD_FAILURE() << "no ContentError";
+    return std::vector<ContentFault>{};
+  };
+  EXPECT_THAT(faultsOf(R"({"objects": [{"name": "A",}]})"),
+              ElementsAre(AllOf(Field(&ContentFault::file, "sent.json"),
+                                Field(&ContentFault::message, HasSubstr("broken JSON: parse error at line 1")))));
+  EXPECT_THAT(
+      faultsOf(R"({"objects": [{"template": "Props/Tower", "tag": "Enemyy"}]})"),
+      ElementsAre(AllOf(Field(&ContentFault::file, "sent.json"), Field(&ContentFault::pointer, "/objects/0/tag"),
+                        Field(&ContentFault::message, HasSubstr("Enemyy")))));
+  EXPECT_THAT(engine.roots(), IsEmpty());
+}
+
 // A joint that never breaks has infinite limits, which JSON numbers cannot hold.
 TEST_F(SceneFiles, UnlimitedNumbersAreDumpedAsTextThatReadsBack) {
   engine.openScene(referencesScene);

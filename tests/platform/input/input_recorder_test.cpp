@@ -1,8 +1,10 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,28 @@ TEST_F(InputRecorderTest, StillFingersAndEqualStepsTakeOneLineEach) {
             "2-5 0 360 640\n"
             "1-6 step 0.0125\n"
             "6 0 361.5 640\n");
+}
+
+TEST_F(InputRecorderTest, AStreamGetsTheSameScriptAsAFile) {
+  auto session = [] {
+    auto source = std::make_unique<QueuedSource>();
+    for (int frame = 2; frame <= 5; ++frame) source->frames[frame].fingers = {{0, {360.0f, 640.0f}}};
+    source->frames[4].fingers.push_back({1, {0.1f, 1279.99f}});
+    source->frames[6] = {{}, std::nullopt, true};
+    return source;
+  };
+  const std::vector<float> steps = {0.0125f, 0.0125f, 0.02f, 0.02f, 0.02f, 0.0125f};
+  record(session(), steps);
+
+  std::ostringstream script;
+  {
+    std::size_t frame = 0;
+    InputRecorder recorder(session(), script, [&] { return steps[frame - 1]; }, {"# a test", "adverts on-screen"});
+    for (frame = 1; frame <= steps.size(); ++frame) recorder.next(static_cast<std::int64_t>(frame));
+    recorder.finish();
+  }
+  EXPECT_EQ(script.str(), readFile(file));
+  EXPECT_THAT(script.str(), testing::HasSubstr("6 cancel\n"));
 }
 
 TEST_F(InputRecorderTest, AFileThatCannotBeWrittenIsNamed) {

@@ -76,6 +76,27 @@ TEST_F(KvsFileTest, EveryTypeReadsBackExactlyAfterSync) {
   EXPECT_THAT(folderListing(), ElementsAre("save.json"));
 }
 
+TEST_F(KvsFileTest, BytesInMemoryReadAsTheFileWithThoseBytesWould) {
+  auto file = KvsFile::open(savePath());
+  file->saveInt("lowest", std::numeric_limits<int32_t>::min());
+  file->saveFloatArray("tricky", kTrickyFloats);
+  file->saveDateTime("last", dateTime("9999-12-31T23:59:59.999999"));
+  ASSERT_TRUE(file->sync());
+
+  const std::optional<std::string> bytes = KvsFile::fileBytes(file->entries());
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(*bytes, readBytes(savePath()));
+  const std::vector<Entry> entries = KvsFile::readBytes(*bytes, "cloud copy");
+  EXPECT_EQ(entries, KvsFile::read(savePath()));
+  EXPECT_EQ(bitsOf(std::get<std::vector<float>>(entries[1].value)), bitsOf(kTrickyFloats));
+
+  constexpr std::size_t limit = 16777216;  // the most a save file may hold
+  EXPECT_EQ(KvsFile::fileBytes({Entry{"marks", std::vector<int32_t>(limit / 2, 0)}}), std::nullopt);
+  EXPECT_THAT(
+      [&] { KvsFile::readBytes(std::string(limit + 1, ' '), "cloud copy"); },
+      testing::ThrowsMessage<std::runtime_error>("save data \"cloud copy\" is unusable: longer than 16777216 bytes"));
+}
+
 TEST_F(KvsFileTest, FileIsPrettyVersionedJsonWithShortFloats) {
   auto file = KvsFile::open(savePath());
   file->saveInt("diamond", 0);
@@ -250,6 +271,21 @@ TEST_P(KvsUnreadableFileTest, IsMovedAsideWithItsBytesAndTheCacheStartsEmpty) {
   EXPECT_THAT(reopened->keys(), ElementsAre("fresh"));
   EXPECT_EQ(readBytes(aside), c.bytes);
   EXPECT_EQ(warnings.size(), 1u);
+}
+
+TEST_P(KvsUnreadableFileTest, AsBytesInMemoryIsRefusedNamingTheSourceAndTheProblem) {
+  const CorruptCase& c = GetParam();
+  // A problem ending "...)" shows where a cut preview meets the bracket closing the warning's
+  // reason; the error has no bracket.
+  std::string problem = c.problem;
+  if (problem.ends_with("...)")) problem.pop_back();
+  try {
+    KvsFile::readBytes(c.bytes, "cloud copy");
+    ADD_FAILURE() << "taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_THAT(e.what(), testing::StartsWith("save data \"cloud copy\" is unusable: "));
+    EXPECT_THAT(e.what(), HasSubstr(problem));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(CorruptKinds, KvsUnreadableFileTest, testing::ValuesIn(kCorruptCases),
