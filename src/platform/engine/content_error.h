@@ -1,8 +1,8 @@
 #pragma once
 
-#include <compare>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace topple {
@@ -17,7 +17,10 @@ struct ContentFault {
   std::string describe() const { return file + ": " + (pointer.empty() ? "/" : pointer) + ": " + message; }
   friend bool operator==(const ContentFault&, const ContentFault&) = default;
   // An order, so that faults seen before are found in a set rather than by a walk along the list.
-  friend auto operator<=>(const ContentFault&, const ContentFault&) = default;
+  // Written out: the web build's standard library has no three-way comparison of strings.
+  friend bool operator<(const ContentFault& a, const ContentFault& b) {
+    return std::tie(a.file, a.pointer, a.message) < std::tie(b.file, b.pointer, b.message);
+  }
 };
 
 // Thrown when content cannot be used; carries every fault found, not just the first.
