@@ -8,9 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/obstacle_check.h"
-#include "platform/engine/asset_library.h"
 #include "support/obstacle_scene.h"
-#include "support/temp_folder.h"
 
 namespace topple::app {
 namespace {
@@ -18,18 +16,7 @@ namespace {
 using nlohmann::json;
 
 // The obstacle faults of one scene file, read through the real content format.
-std::vector<std::string> faultsOf(const json& scene) {
-  testing_support::TempFolder folder;
-  testing_support::writeObstacleContent(folder.path(), scene);
-  std::vector<std::string> said;
-  const AssetLibrary library(folder.path());
-  for (const ContentFault& f :
-       library.checkAll([&said](const std::string&, const std::vector<SceneObject*>&roots, std::vector<ContentFault>&) {
-         checkObstacles(roots, [&said](std::string message) { said.push_back(std::move(message)); });
-       }))
-    said.push_back("format: " + f.describe());
-  return said;
-}
+std::vector<std::string> faultsOf(const json& scene) { return testing_support::layoutFaultsOf(scene, checkObstacles); }
 
 json& componentOf(json& scene, const std::string& object, const std::string& type) {
   for (json& o : scene["objects"][0]["children"])

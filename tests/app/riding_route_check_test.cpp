@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/riding_route_check.h"
-#include "platform/engine/asset_library.h"
 #include "support/obstacle_scene.h"
 #include "support/temp_folder.h"
 #include "support/topple_command.h"
@@ -78,16 +77,7 @@ json ridingScene() {
 }
 
 std::vector<std::string> faultsOf(const json& scene) {
-  testing_support::TempFolder folder;
-  testing_support::writeObstacleContent(folder.path(), scene);
-  std::vector<std::string> said;
-  const AssetLibrary library(folder.path());
-  for (const ContentFault& f :
-       library.checkAll([&said](const std::string&, const std::vector<SceneObject*>&roots, std::vector<ContentFault>&) {
-         checkRidingRoutes(roots, [&said](std::string message) { said.push_back(std::move(message)); });
-       }))
-    said.push_back("format: " + f.describe());
-  return said;
+  return testing_support::layoutFaultsOf(scene, checkRidingRoutes);
 }
 
 json& levelPart(json& scene, int level, int part) {

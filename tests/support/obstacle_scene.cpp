@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/scene_contract.h"
+#include "platform/engine/asset_library.h"
+#include "support/temp_folder.h"
 
 namespace topple::testing_support {
 namespace {
@@ -95,6 +97,19 @@ void writeObstacleContent(const std::filesystem::path& folder, const json& scene
   write(folder / "build.json", {{"scenes", {"scenes/s.json"}}});
   write(folder / "tags.json", {{"tags", tags}});
   write(folder / "scenes/s.json", scene);
+}
+
+std::vector<std::string> layoutFaultsOf(const json& scene, const LayoutCheck& check) {
+  TempFolder folder;
+  writeObstacleContent(folder.path(), scene);
+  std::vector<std::string> said;
+  const AssetLibrary library(folder.path());
+  for (const ContentFault& f :
+       library.checkAll([&](const std::string&, const std::vector<SceneObject*>&roots, std::vector<ContentFault>&) {
+         check(roots, [&said](std::string message) { said.push_back(std::move(message)); });
+       }))
+    said.push_back("format: " + f.describe());
+  return said;
 }
 
 }  // namespace topple::testing_support
