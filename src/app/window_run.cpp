@@ -12,6 +12,7 @@
 #include "platform/render/gl_backend.h"
 #include "platform/render/image_file.h"
 #include "platform/render/render_system.h"
+#include "platform/render/screen_system.h"
 
 namespace topple::app {
 namespace {
@@ -36,6 +37,7 @@ WindowRun::WindowRun(WindowRunOptions options)
   }
   session_ = std::make_unique<GameSession>(std::move(session));
   showOverAll();
+  followWindowShape();
 }
 
 WindowRun::~WindowRun() = default;
@@ -75,8 +77,18 @@ render::TextureData WindowRun::runCapturedFrame(float step) {
 
 void WindowRun::runGameFrame(float step) {
   if (windowInput_ == nullptr) answerWindow();
+  followWindowShape();
   step_ = step;
   engine().runFrame(step);
+}
+
+// The frame is laid out on, and drawn into, the shape the window has now.
+void WindowRun::followWindowShape() {
+  const glm::ivec2 pixels = window_->drawableSize();
+  const glm::vec2 pixelsPerUnit = glm::vec2(pixels) / glm::vec2(glm::max(window_->windowSize(), glm::ivec2(1)));
+  const render::ScreenInsets inPixels{insets_.top * pixelsPerUnit.y, insets_.right * pixelsPerUnit.x,
+                                      insets_.bottom * pixelsPerUnit.y, insets_.left * pixelsPerUnit.x};
+  engine().ensureSystem<render::ScreenSystem>().setScreen(render::screenForWindow(pixels, inPixels));
 }
 
 void WindowRun::answerWindow() {

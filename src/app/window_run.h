@@ -11,6 +11,7 @@
 #include "app/headless_run.h"
 #include "platform/render/sdl_window.h"
 #include "platform/render/texture_data.h"
+#include "platform/render/virtual_screen.h"
 
 namespace topple::input {
 class InputRecorder;
@@ -57,6 +58,9 @@ class WindowRun {
   // Frames timed by `clock` until the window is closed, or `frameLimit` frames have run; none
   // while the app is paused (minimised, hidden), and the time away is no frame's time.
   void play(std::optional<std::int64_t> frameLimit, const Clock& clock = monotonicSeconds);
+  // The edges of the window, in its own coordinates (as windowSize), that the system covers: the
+  // next frames keep what the player needs clear of them. SDL gives no such edges natively.
+  void setSafeAreaInsets(const render::ScreenInsets& windowInsets) { insets_ = windowInsets; }
   // Draw calls of the last drawn frame.
   int lastDrawCalls() const;
   // The window was closed or the system ends the app.
@@ -69,6 +73,7 @@ class WindowRun {
   std::unique_ptr<input::InputSource> windowInput();
   void showOverAll();
   void runGameFrame(float step);
+  void followWindowShape();
   // A run whose touches come from elsewhere still answers its window: closing it ends the run.
   void answerWindow();
 
@@ -77,6 +82,7 @@ class WindowRun {
   std::unique_ptr<GameSession> session_;
   input::SdlInput* windowInput_ = nullptr;
   input::InputRecorder* recorder_ = nullptr;
+  render::ScreenInsets insets_;
   float step_ = 0.0f;  // of the frame being run, for the recording
   bool paused_ = false;
   bool quitRequested_ = false;

@@ -6,12 +6,11 @@
 
 #include "platform/draw2d/ui_painter.h"
 #include "platform/engine/engine.h"
-#include "platform/render/virtual_screen.h"
+#include "platform/render/screen_system.h"
 
 namespace topple::ads {
 namespace {
 
-constexpr ui::ScreenRect wholeScreen{{0.0f, 0.0f}, {render::virtualScreenWidth, render::virtualScreenHeight}};
 constexpr glm::vec4 backdrop{0.08f, 0.08f, 0.12f, 1.0f};
 constexpr glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 grey{0.65f, 0.67f, 0.72f, 1.0f};
@@ -76,7 +75,10 @@ input::FrameInput AdOverlay::filter(input::FrameInput reported) {
   return reported;
 }
 
-void AdOverlay::readInput(Engine& engine) { engine.suspendPlay(showing().has_value()); }
+void AdOverlay::readInput(Engine& engine) {
+  screenSize_ = render::ScreenSystem::of(engine).size;
+  engine.suspendPlay(showing().has_value());
+}
 
 void AdOverlay::followCloseButton(const input::FrameInput& reported, AdKind kind) {
   if (press_) {
@@ -101,7 +103,7 @@ void AdOverlay::paint(ui::UiPainter& painter) const {
   const std::optional<AdKind> kind = showing();
   if (!kind) return;
   const auto centred = ui::TextAlign::MiddleCenter;
-  painter.fillRect(wholeScreen, backdrop);
+  painter.fillRect({glm::vec2(0.0f), screenSize_}, backdrop);
   painter.text("Advert", {{0.0f, 360.0f}, {720.0f, 480.0f}}, 110.0f, white, centred);
   painter.text(*kind == AdKind::Interstitial ? "interstitial" : "rewarded video", {{0.0f, 490.0f}, {720.0f, 550.0f}},
                44.0f, grey, centred);

@@ -10,6 +10,7 @@
 #include "platform/draw2d/screen_rect.h"
 #include "platform/engine/engine_system.h"
 #include "platform/input/input_capture.h"
+#include "platform/render/virtual_screen.h"
 
 namespace topple::ui {
 class UiPainter;
@@ -65,6 +66,7 @@ class AdOverlay final : public EngineSystem, public input::InputCapture {
   std::vector<int> hidden_;  // fingers down while an advert showed, until they lift
   bool capturing_ = false;
   std::optional<Press> press_;
+  glm::vec2 screenSize_{render::virtualScreenWidth, render::virtualScreenHeight};  // the backdrop covers it
 };
 
 }  // namespace topple::ads

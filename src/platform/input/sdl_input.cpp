@@ -164,10 +164,11 @@ int SdlInput::freeFingerId() const {
 }
 
 glm::vec2 SdlInput::virtualPoint(glm::vec2 windowPoint) const {
-  const glm::vec2 point = render::fitVirtualScreen(windowSize_()).toVirtual(windowPoint);
+  const render::Viewport viewport = render::fitVirtualScreen(windowSize_());
+  const glm::vec2 point = viewport.toVirtual(windowPoint);
   // Scripts take positions on the screen only (0 <= x < width), and a recorded session is one.
-  return {std::clamp(point.x, 0.0f, std::nextafter(render::virtualScreenWidth, 0.0f)),
-          std::clamp(point.y, 0.0f, std::nextafter(render::virtualScreenHeight, 0.0f))};
+  return {std::clamp(point.x, 0.0f, std::nextafter(viewport.virtualSize.x, 0.0f)),
+          std::clamp(point.y, 0.0f, std::nextafter(viewport.virtualSize.y, 0.0f))};
 }
 
 void SdlInput::cancelTouches() {

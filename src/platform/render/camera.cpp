@@ -1,5 +1,6 @@
 #include "platform/render/camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
@@ -7,15 +8,23 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_visitor.h"
+#include "platform/render/screen_system.h"
 #include "platform/render/view_system.h"
-#include "platform/render/virtual_screen.h"
 
 namespace topple::render {
 namespace {
 
 const ComponentRegistration<Camera> registration("Camera");
 
-constexpr float aspect = render::virtualScreenWidth / render::virtualScreenHeight;
+// Half the view's height one unit ahead, for a vertical field of view that holds on the
+// reference 9:16 screen. A taller screen keeps the reference width and sees more above and
+// below; a wider one keeps the reference height and sees more at the sides: the reference view
+// is always all there.
+float halfViewHeight(float fieldOfView, const VirtualScreen& screen) {
+  return std::tan(glm::radians(fieldOfView) * 0.5f) * std::max(1.0f, screen.size.y / virtualScreenHeight);
+}
+
+float aspectOf(const VirtualScreen& screen) { return screen.size.x / screen.size.y; }
 
 }  // namespace
 
@@ -36,14 +45,17 @@ glm::mat4 Camera::viewMatrix() const {
 }
 
 glm::mat4 Camera::projectionMatrix() const {
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView_), aspect, nearClip_, farClip_);
+  const VirtualScreen& screen = ScreenSystem::of(engine());
+  const float fieldOfView = 2.0f * std::atan(halfViewHeight(fieldOfView_, screen));
+  return glm::perspectiveLH_NO(fieldOfView, aspectOf(screen), nearClip_, farClip_);
 }
 
 Ray Camera::screenPointToRay(glm::vec2 screenPoint) const {
-  const float halfHeight = std::tan(glm::radians(fieldOfView_) * 0.5f);
+  const VirtualScreen& screen = ScreenSystem::of(engine());
+  const float halfHeight = halfViewHeight(fieldOfView_, screen);
   // The point on the view plane one unit ahead of the camera.
-  const glm::vec3 onViewPlane{(2.0f * screenPoint.x / render::virtualScreenWidth - 1.0f) * halfHeight * aspect,
-                              (1.0f - 2.0f * screenPoint.y / render::virtualScreenHeight) * halfHeight, 1.0f};
+  const glm::vec3 onViewPlane{(2.0f * screenPoint.x / screen.size.x - 1.0f) * halfHeight * aspectOf(screen),
+                              (1.0f - 2.0f * screenPoint.y / screen.size.y) * halfHeight, 1.0f};
   return {object().position(), glm::normalize(object().rotation() * onViewPlane)};
 }
 
@@ -51,8 +63,8 @@ glm::vec3 Camera::worldToScreenPoint(glm::vec3 worldPoint) const {
   const glm::vec4 view = viewMatrix() * glm::vec4(worldPoint, 1.0f);
   const glm::vec4 clip = projectionMatrix() * view;
   const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-  return {(ndc.x + 1.0f) * 0.5f * render::virtualScreenWidth, (1.0f - ndc.y) * 0.5f * render::virtualScreenHeight,
-          view.z};
+  const glm::vec2 size = ScreenSystem::of(engine()).size;
+  return {(ndc.x + 1.0f) * 0.5f * size.x, (1.0f - ndc.y) * 0.5f * size.y, view.z};
 }
 
 void Camera::visitFields(FieldVisitor& v) {

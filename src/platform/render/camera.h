@@ -17,7 +17,8 @@ class Camera : public Component {
   // ViewSystem as they are enabled and leave it when disabled, so this is cheap every frame.
   static Camera* main(const Engine& engine);
 
-  float fieldOfView() const { return fieldOfView_; }  // vertical, degrees
+  // Vertical, degrees, on the reference 9:16 screen; other shapes keep its view and add to it.
+  float fieldOfView() const { return fieldOfView_; }
   void setFieldOfView(float degrees) { fieldOfView_ = degrees; }
   float nearClip() const { return nearClip_; }
   float farClip() const { return farClip_; }

@@ -7,7 +7,6 @@
 #include "platform/render/gl_error_check.h"
 #include "platform/render/shadow_projection.h"
 #include "platform/render/viewport.h"
-#include "platform/render/virtual_screen.h"
 
 namespace topple::render {
 namespace {
@@ -17,11 +16,10 @@ constexpr GLint shadowUnit = 1;
 
 // Without a camera the sky is still a gradient: as seen by a camera tilted up so that the
 // screen's bottom edge is the horizon.
-glm::mat4 skyWithoutCamera() {
+glm::mat4 skyWithoutCamera(float aspect) {
   constexpr float fieldOfView = 60.0f;
   const glm::vec3 ahead{0.0f, std::sin(glm::radians(fieldOfView / 2)), std::cos(glm::radians(fieldOfView / 2))};
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), render::virtualScreenWidth / render::virtualScreenHeight,
-                               0.1f, 10.0f) *
+  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, 0.1f, 10.0f) *
          glm::lookAtLH(glm::vec3(0.0f), ahead, glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
@@ -70,7 +68,7 @@ void GlBackend::drawFrame(const FrameDrawList& frame, glm::ivec2 pixelSize) {
   glEnable(GL_SCISSOR_TEST);
   checkGlErrors("after clearing the colour target");
 
-  drawSky(frame);
+  drawSky(frame, screen.virtualSize.x / screen.virtualSize.y);
   checkGlErrors("after the sky");
   if (drawsMeshes) {
     drawMeshes(frame);
@@ -80,7 +78,7 @@ void GlBackend::drawFrame(const FrameDrawList& frame, glm::ivec2 pixelSize) {
     drawCalls_ += particles_.render(frame);
     checkGlErrors("after the particle pass");
   }
-  drawCalls_ += ui_.render(frame.ui, textures_);
+  drawCalls_ += ui_.render(frame.ui, textures_, screen.virtualSize);
   checkGlErrors("after the interface pass");
 
   glDisable(GL_SCISSOR_TEST);
@@ -91,12 +89,12 @@ void GlBackend::drawFrame(const FrameDrawList& frame, glm::ivec2 pixelSize) {
   meshes_.endFrame();
 }
 
-void GlBackend::drawSky(const FrameDrawList& frame) {
+void GlBackend::drawSky(const FrameDrawList& frame, float aspect) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   skyProgram_.use();
-  const glm::mat4 viewProjection = frame.hasCamera ? frame.projection * frame.view : skyWithoutCamera();
+  const glm::mat4 viewProjection = frame.hasCamera ? frame.projection * frame.view : skyWithoutCamera(aspect);
   skyProgram_.set("inverseViewProjection", glm::inverse(viewProjection));
   skyProgram_.set("skyTop", frame.lighting.skyTop);
   skyProgram_.set("skyHorizon", frame.lighting.skyHorizon);

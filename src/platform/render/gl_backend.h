@@ -34,7 +34,7 @@ class GlBackend final : public RenderBackend {
     FunctionLoader() { loadGlFunctions(); }
   };
 
-  void drawSky(const FrameDrawList& frame);
+  void drawSky(const FrameDrawList& frame, float aspect);
   void drawMeshes(const FrameDrawList& frame);
 
   FunctionLoader loader_;

@@ -74,6 +74,7 @@
   X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                                   \
   X(PFNGLUNIFORM1FPROC, glUniform1f)                                           \
   X(PFNGLUNIFORM1IPROC, glUniform1i)                                           \
+  X(PFNGLUNIFORM2FVPROC, glUniform2fv)                                         \
   X(PFNGLUNIFORM3FVPROC, glUniform3fv)                                         \
   X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                             \
   X(PFNGLUSEPROGRAMPROC, glUseProgram)                                         \

@@ -49,6 +49,7 @@ class GlProgram {
   // Setters for the program in use; a uniform the linker dropped is ignored, as GL ignores -1.
   void set(Uniform uniform, int value) const { glUniform1i(location(uniform), value); }
   void set(Uniform uniform, float value) const { glUniform1f(location(uniform), value); }
+  void set(Uniform uniform, const glm::vec2& value) const { glUniform2fv(location(uniform), 1, &value.x); }
   void set(Uniform uniform, const glm::vec3& value) const { glUniform3fv(location(uniform), 1, &value.x); }
   void set(Uniform uniform, const glm::mat4& value) const {
     glUniformMatrix4fv(location(uniform), 1, GL_FALSE, &value[0][0]);

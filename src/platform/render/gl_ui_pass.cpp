@@ -30,7 +30,7 @@ GlUiPass::GlUiPass(GlFlavour flavour) : program_(flavour) {
   glSamplerParameteri(sampler_.id(), GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-int GlUiPass::render(const std::vector<UiBatch>& batches, GlTextureCache& textures) {
+int GlUiPass::render(const std::vector<UiBatch>& batches, GlTextureCache& textures, glm::vec2 screenSize) {
   std::size_t total = 0;
   for (const UiBatch& batch : batches) total += batch.vertices.size();
   if (total == 0) return 0;
@@ -49,6 +49,7 @@ int GlUiPass::render(const std::vector<UiBatch>& batches, GlTextureCache& textur
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   program_.use();
   program_.set("image", 0);
+  program_.set("screenSize", screenSize);
   glActiveTexture(GL_TEXTURE0);
   glBindSampler(0, sampler_.id());
   glBindVertexArray(vertexArray_.id());

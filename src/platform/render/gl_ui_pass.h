@@ -14,8 +14,8 @@ class GlUiPass {
  public:
   explicit GlUiPass(GlFlavour flavour);
 
-  // Returns its draw calls.
-  int render(const std::vector<UiBatch>& batches, GlTextureCache& textures);
+  // Returns its draw calls. The vertices are in pixels of a virtual screen of `screenSize`.
+  int render(const std::vector<UiBatch>& batches, GlTextureCache& textures, glm::vec2 screenSize);
 
  private:
   GlProgram<uiShader> program_;

@@ -12,9 +12,9 @@ class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
 
-  // Draws the frame into the current framebuffer of `pixelSize`: the 720x1280 virtual screen,
-  // 3D view and interface alike, goes into the largest centred viewport of its aspect
-  // (fitVirtualScreen), the bars either side cleared to black.
+  // Draws the frame into the current framebuffer of `pixelSize`: the virtual screen of the shape
+  // the framebuffer shows (screenForWindow), 3D view and interface alike, goes into the largest
+  // centred viewport of that shape (fitVirtualScreen), any bars either side cleared to black.
   virtual void drawFrame(const FrameDrawList& frame, glm::ivec2 pixelSize) = 0;
   // The last drawn frame's pixels, RGBA, rows from the top.
   virtual TextureData readPixels() = 0;

@@ -154,12 +154,13 @@ const char uiVertexSource[] = R"(
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
+uniform vec2 screenSize;
 out vec2 texCoord;
 out vec4 tint;
 void main() {
   texCoord = uv;
   tint = color;
-  gl_Position = vec4(position.x / 360.0 - 1.0, 1.0 - position.y / 640.0, 0.0, 1.0);
+  gl_Position = vec4(2.0 * position.x / screenSize.x - 1.0, 1.0 - 2.0 * position.y / screenSize.y, 0.0, 1.0);
 }
 )";
 

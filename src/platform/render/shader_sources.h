@@ -29,7 +29,7 @@ inline constexpr const char* meshUniforms[] = {"viewProjection", "lightViewProje
                                                "cameraPosition", "skyHorizon",          "fogStart",
                                                "fogEnd"};
 inline constexpr const char* particleUniforms[] = {"viewProjection", "cameraRight", "cameraUp"};
-inline constexpr const char* uiUniforms[] = {"image"};
+inline constexpr const char* uiUniforms[] = {"image", "screenSize"};
 
 inline constexpr ShaderSource skyShader{"sky", skyVertexSource, skyFragmentSource, skyUniforms};
 inline constexpr ShaderSource shadowShader{"shadow", shadowVertexSource, shadowFragmentSource, shadowUniforms};

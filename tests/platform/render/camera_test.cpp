@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/draw2d/screen_rect.h"
+#include "platform/render/screen_system.h"
 #include "platform/render/virtual_screen.h"
 #include "render_test_fixture.h"
 
@@ -120,6 +121,34 @@ TEST_F(CameraTest, MainCameraIsTheFirstEnabledCameraMarkedMain) {
   engine.destroy(cameraObject);
   frame();
   EXPECT_EQ(Camera::main(engine), nullptr);
+}
+
+// Whatever the screen's shape, all of the view the reference 9:16 screen shows stays in sight:
+// a taller screen adds to it above and below at the same size, a wider one shows it whole,
+// smaller, with more at the sides. Rays and projections agree on every shape.
+TEST_F(CameraTest, EveryShapeShowsTheWholeReferenceView) {
+  cameraObject->setPosition({0, 5, -10});
+  cameraObject->setLocalEulerAngles({20, 0, 0});
+  const std::vector<glm::vec3> targets{{-4, 0, 8}, {5, 2, 20}, {0, -3, 4}, {9, 9, 30}};
+  std::vector<glm::vec2> reference;
+  for (glm::vec3 target : targets) reference.emplace_back(camera.worldToScreenPoint(target));
+  auto& screens = engine.ensureSystem<ScreenSystem>();
+  const struct {
+    float aspect;
+    float scale;  // of the reference view's pixels on this screen
+  } cases[] = {{9.0f / 21.0f, 1.0f}, {9.0f / 19.5f, 1.0f}, {3.0f / 4.0f, 0.75f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.aspect);
+    screens.setScreen(VirtualScreen::ofAspect(c.aspect));
+    const glm::vec2 centre = VirtualScreen::ofAspect(c.aspect).size * 0.5f;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      const glm::vec3 onScreen = camera.worldToScreenPoint(targets[i]);
+      const glm::vec2 expected = centre + (reference[i] - screenCentre) * c.scale;
+      EXPECT_NEAR(onScreen.x, expected.x, 1e-2f);
+      EXPECT_NEAR(onScreen.y, expected.y, 1e-2f);
+      EXPECT_NEAR(distanceFromRay(camera.screenPointToRay(glm::vec2(onScreen)), targets[i]), 0.0f, 1e-3f);
+    }
+  }
 }
 
 }  // namespace

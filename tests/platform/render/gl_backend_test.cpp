@@ -268,17 +268,19 @@ TEST_F(GlFrameTest, TheSameListGivesTheSamePixels) {
 
 class GlLetterboxTest : public GlTest {
  protected:
-  GlLetterboxTest() : GlTest(GlFlavour::Core33, {480, 640}) {}
+  GlLetterboxTest() : GlTest(GlFlavour::Core33, {640, 640}) {}
 };
 
-TEST_F(GlLetterboxTest, AWiderFrameGetsBlackBarsBesideTheVirtualScreen) {
+TEST_F(GlLetterboxTest, AFrameWiderThanTheWidestShapeGetsBlackBarsBesideIt) {
+  // A square frame shows the widest shape, 3:4: a virtual screen of 720 x 960.
   FrameDrawList frame;
-  frame.ui.push_back({nullptr, quad({0, 0}, {720, 1280}, {1.0f, 1.0f, 1.0f, 1.0f})});
+  frame.ui.push_back({nullptr, quad({0, 0}, {720, 960}, {1.0f, 1.0f, 1.0f, 1.0f})});
   const TextureData pixels = draw(frame);
-  ASSERT_EQ(glm::ivec2(pixels.width, pixels.height), glm::ivec2(480, 640));
-  // 360 pixels of virtual screen in the middle, 60 of bar either side.
-  for (int x : {0, 59, 420, 479}) EXPECT_EQ(colourAt(pixels, {x, 320}), glm::vec4(0, 0, 0, 1)) << "x " << x;
-  for (int x : {60, 240, 419}) EXPECT_EQ(colourAt(pixels, {x, 320}), glm::vec4(1)) << "x " << x;
+  ASSERT_EQ(glm::ivec2(pixels.width, pixels.height), glm::ivec2(640, 640));
+  // 480 pixels of virtual screen in the middle, 80 of bar either side; no bar above or below.
+  for (int x : {0, 79, 560, 639}) EXPECT_EQ(colourAt(pixels, {x, 320}), glm::vec4(0, 0, 0, 1)) << "x " << x;
+  for (int x : {80, 320, 559}) EXPECT_EQ(colourAt(pixels, {x, 320}), glm::vec4(1)) << "x " << x;
+  for (int y : {0, 639}) EXPECT_EQ(colourAt(pixels, {320, y}), glm::vec4(1)) << "y " << y;
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST(UiFieldsTest, ComponentsExposeTheirFileFields) {
     const char* type;
     std::vector<std::string> fields;
   } cases[] = {
-      {"RectTransform", {"size"}},
+      {"RectTransform", {"size", "anchor"}},
       {"Canvas", {"sortOrder"}},
       {"Text", {"text", "fontSize", "color", "alignment"}},
       {"Image", {"color", "fillAmount", "texture", "touchTarget"}},
