@@ -10,6 +10,7 @@
 #include "app/panel_check.h"
 #include "app/reach_check.h"
 #include "app/scene_search.h"
+#include "app/screen_fit_check.h"
 #include "app/shop_check.h"
 #include "core/game_manager.h"
 #include "core/save_load_cache.h"
@@ -62,6 +63,7 @@ class SceneLayoutCheck {
     forEach<LevelChanger>([this](LevelChanger& changer) { checkLevelCompleteBanner(changer); });
     checkObstacles(roots_, [this](std::string message) { fault(message); });
     checkPanels(roots_, [this](std::string message) { fault(message); });
+    checkScreenFit(roots_, [this](std::string message) { fault(message); });
   }
 
  private:

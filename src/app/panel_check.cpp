@@ -3,7 +3,7 @@
 #include "app/scene_search.h"
 #include "platform/draw2d/screen_rect.h"
 #include "platform/engine/scene_object.h"
-#include "platform/render/virtual_screen.h"
+#include "platform/render/screen_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
@@ -12,8 +12,8 @@ namespace {
 
 bool coversTheScreen(const ui::RectTransform& rect) {
   const ui::ScreenRect area = rect.screenRect();
-  return area.min.x <= 0.0f && area.min.y <= 0.0f && area.max.x >= render::virtualScreenWidth &&
-         area.max.y >= render::virtualScreenHeight;
+  const glm::vec2 screen = render::ScreenSystem::of(rect.engine()).size;
+  return area.min.x <= 0.0f && area.min.y <= 0.0f && area.max.x >= screen.x && area.max.y >= screen.y;
 }
 
 // A clear panel still holds its controls; a clear cover with nothing on it is an effect.

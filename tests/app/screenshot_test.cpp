@@ -86,15 +86,24 @@ class ScreenshotTest : public ::testing::Test {
     options.session.seed = 3;
     options.session.input = std::move(input);
     options.window.offscreen = true;
-    options.window.size = {720, 1280};
+    options.window.size = windowSize;
     run = std::make_unique<app::WindowRun>(std::move(options));
   }
   Engine& engine() { return run->engine(); }
   SceneObject* canvas() { return engine().findWithTag("Canvas"); }
 
+  glm::ivec2 windowSize{720, 1280};
   testing_support::TempFolder data;
   std::unique_ptr<app::WindowRun> run;
 };
+
+// The pixels of one row of the picture that are the bars' black.
+int blackPixelsInRow(const render::TextureData& picture, int row) {
+  int black = 0;
+  for (int x = 0; x < picture.width; ++x)
+    if (pixelAt(picture, {x, row}) == glm::vec3(0.0f)) ++black;
+  return black;
+}
 
 TEST_F(ScreenshotTest, TheFirstFrameShowsTheBoxesLitInTheirColoursAndTheLevelLabel) {
   open();
@@ -144,6 +153,42 @@ TEST_F(ScreenshotTest, TheFirstFrameShowsTheBoxesLitInTheirColoursAndTheLevelLab
   for (glm::vec2 point : boxPoints)
     EXPECT_GT(glm::length(pixelAt(noBoxes, point) - pixelAt(unlabelled, point)), 0.1f)
         << "without the boxes, (" << point.x << ", " << point.y << ") shows what lies behind them";
+}
+
+// A 19.5:9 phone with a notch and a home bar: the picture reaches every edge, and what the
+// player needs stays clear of the insets, in the picture as in the layout.
+TEST_F(ScreenshotTest, ATallPhoneIsFilledAndItsControlsKeepClearOfTheInsets) {
+  windowSize = {390, 844};
+  open();
+  run->setSafeAreaInsets({47, 0, 34, 0});
+  const render::TextureData picture = run->runCapturedFrame(frameTime);
+  ASSERT_EQ(glm::ivec2(picture.width, picture.height), windowSize);
+  for (int row : {0, 1, picture.height - 2, picture.height - 1})
+    EXPECT_EQ(blackPixelsInRow(picture, row), 0) << "row " << row << " is a bar";
+
+  const float perPixel = 720.0f / 390.0f;  // virtual pixels per window pixel
+  struct Case {
+    std::initializer_list<const char*> path;
+    bool top;
+  };
+  for (const Case& c : {Case{{"HUD", "CoinCounter"}, true}, Case{{"BeforeStart", "PreLevel", "LevelText2"}, true},
+                        Case{{"BeforeStart", "PreLevel", "Go"}, false}, Case{{"AimButton"}, false},
+                        Case{{"BeforeStart", "PreLevel", "RewardCoin"}, false}}) {
+    SceneObject* element = descendant(canvas(), c.path);
+    ASSERT_NE(element, nullptr) << *std::prev(c.path.end());
+    const ui::ScreenRect rect = element->getComponent<ui::RectTransform>()->screenRect();
+    if (c.top) {
+      EXPECT_GE(rect.min.y / perPixel, 47.0f) << element->path();
+    } else {
+      EXPECT_LE(rect.max.y / perPixel, 844.0f - 34.0f) << element->path();
+      EXPECT_GT(rect.max.y / perPixel, 844.0f - 34.0f - 120.0f) << element->path() << " sits at the bottom";
+    }
+  }
+  // The go button is drawn where its rectangle says: green at its centre, on the phone's pixels.
+  const ui::ScreenRect go =
+      descendant(canvas(), {"BeforeStart", "PreLevel", "Go"})->getComponent<ui::RectTransform>()->screenRect();
+  const glm::vec3 face = pixelAt(picture, glm::vec2(go.centre().x, go.min.y + 0.2f * go.size().y) / perPixel);
+  EXPECT_GT(face.g, face.r + 0.2f) << "(" << face.r << ", " << face.g << ", " << face.b << ")";
 }
 
 TEST_F(ScreenshotTest, OnceTheAutoplayerKnocksABoxOffTheCoinCounterShowsIt) {
@@ -202,6 +247,21 @@ TEST(ScreenshotCommandTest, TheSameRunGivesTheSamePixelsAtTheSizeAsked) {
   EXPECT_EQ(pictures[0].width, 540);
   EXPECT_EQ(pictures[0].height, 960);
   EXPECT_TRUE(pictures[0].pixels == pictures[1].pixels);
+}
+
+// `topple run --headless --window 390x844 --screenshot`: the course and the sky reach the top
+// and bottom edges, where the fixed 9:16 screen had bars of 75 pixels.
+TEST(ScreenshotCommandTest, APhoneShapedWindowHasNoBarsAboveOrBelow) {
+  testing_support::TempFolder scratch;
+  testing_support::TempFolder data;
+  const auto file = scratch / "phone.png";
+  const auto run = testing_support::runTopple("run --headless --frames 30 --window 390x844 --data-dir " +
+                                                  data.path().string() + " --screenshot " + file.string(),
+                                              scratch);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const render::TextureData picture = render::readImageFile(file);
+  ASSERT_EQ(glm::ivec2(picture.width, picture.height), glm::ivec2(390, 844));
+  for (int row : {0, 37, 806, 843}) EXPECT_EQ(blackPixelsInRow(picture, row), 0) << "row " << row;
 }
 
 }  // namespace

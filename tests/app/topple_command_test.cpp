@@ -256,6 +256,31 @@ TEST_F(ToppleCommandTest, CheckFailsACaptionThatOverflowsItsElement) {
   EXPECT_THAT(checked.out, ::testing::Not(HasSubstr("\"10 5X\""))) << "the scene's own text still fits";
 }
 
+// The go button placed from the middle for the 720x1280 screen, as before anchors: the widest
+// screen shape, 960 tall, cuts its bottom off.
+TEST_F(ToppleCommandTest, CheckFailsAnElementThatLeavesTheWidestScreen) {
+  const std::filesystem::path assets = scratch / "assets";
+  std::filesystem::copy(std::string(TOPPLE_SOURCE_DIR) + "/assets", assets, std::filesystem::copy_options::recursive);
+  auto scene = nlohmann::json::parse(readFile(assets / "scenes/stage0.json"));
+  std::function<void(nlohmann::json&)> unpin = [&](nlohmann::json& object) {
+    if (object.value("id", "") == "go") {
+      object["position"][1] = -435;
+      for (auto& component : object["components"])
+        if (component["type"] == "RectTransform") component.erase("anchor");
+    }
+    if (object.contains("children"))
+      for (auto& child : object["children"]) unpin(child);
+  };
+  for (auto& object : scene["objects"]) unpin(object);
+  writeFile(assets / "scenes/stage0.json", scene.dump(2));
+
+  const Outcome checked = topple("check --assets " + assets.string());
+  EXPECT_EQ(checked.exitCode, 1);
+  EXPECT_THAT(checked.out, HasSubstr("scenes/stage0.json: /: the element \"Canvas/BeforeStart/PreLevel/Go\" leaves "
+                                     "the 3:4 screen (720 x 960) past its bottom edge"));
+  EXPECT_THAT(checked.out, ::testing::Not(HasSubstr("9:21"))) << "the tallest shape has room for it";
+}
+
 // A box no tap reaches is a warning: the content still checks sound, and the game still runs it.
 TEST_F(ToppleCommandTest, CheckWarnsOfABoxOutOfATapsReach) {
   const std::filesystem::path assets = scratch / "assets";
