@@ -7,7 +7,7 @@
 #include "course/rope.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
-#include "platform/render/virtual_screen.h"
+#include "platform/render/screen_system.h"
 
 namespace topple::app {
 namespace {
@@ -40,9 +40,8 @@ bool inLineOfFire(glm::vec3 at, glm::vec3 muzzle) {
   return at.z >= muzzle.z + closestShot && std::abs(at.y - muzzle.y) < lineOfFireReach;
 }
 
-bool onScreen(glm::vec3 point) {
-  return point.z > 0.0f && point.x >= 0.0f && point.x < render::virtualScreenWidth && point.y >= 0.0f &&
-         point.y < render::virtualScreenHeight;
+bool onScreen(glm::vec3 point, glm::vec2 screen) {
+  return point.z > 0.0f && point.x >= 0.0f && point.x < screen.x && point.y >= 0.0f && point.y < screen.y;
 }
 
 glm::vec2 overGround(glm::vec3 v) { return {v.x, v.z}; }
@@ -85,9 +84,10 @@ std::optional<glm::vec2> touchFor(const render::Camera& camera, glm::vec3 headin
   if (glm::length(ground) == 0.0f) return std::nullopt;
   const glm::vec2 along = glm::normalize(ground);
   const glm::vec3 eye = camera.object().position();
+  const glm::vec2 screen = render::ScreenSystem::of(camera.engine()).size;
   for (float down = 0.0f; down < 3.0f; down += 0.05f) {
     const glm::vec3 seen = camera.worldToScreenPoint(eye + glm::vec3(along.x, -down, along.y));
-    if (onScreen(seen)) return glm::vec2(seen);
+    if (onScreen(seen, screen)) return glm::vec2(seen);
   }
   return std::nullopt;
 }

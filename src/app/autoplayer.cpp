@@ -8,7 +8,7 @@
 #include "platform/ads/ad_overlay.h"
 #include "platform/draw2d/screen_rect.h"
 #include "platform/engine/engine.h"
-#include "platform/render/virtual_screen.h"
+#include "platform/render/screen_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -158,8 +158,7 @@ std::optional<glm::vec2> Autoplayer::inPlay(std::int64_t frame) {
   ++run_->shots;
   // A finger lands a little off the spot it aims for, on the screen still.
   const glm::vec2 off(random_.range(-aimSpread, aimSpread), random_.range(-aimSpread, aimSpread));
-  return glm::clamp(*shot + off, glm::vec2(0.0f),
-                    glm::vec2(render::virtualScreenWidth, render::virtualScreenHeight) - 1.0f);
+  return glm::clamp(*shot + off, glm::vec2(0.0f), render::ScreenSystem::of(*engine_).size - 1.0f);
 }
 
 double Autoplayer::secondsSinceStart(std::int64_t frame) const {

@@ -20,6 +20,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/image_file.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/screen_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -41,7 +42,7 @@ bool isFlyingBullet(const SceneObject& root) {
 nlohmann::json jsonOf(glm::vec2 v) { return {v.x, v.y}; }
 nlohmann::json jsonOf(glm::vec3 v) { return {v.x, v.y, v.z}; }
 
-// The level label: its text, its rectangle on the 720x1280 screen and its colour.
+// The level label: its text, its rectangle on the virtual screen and its colour.
 nlohmann::json levelLabel(const GameManager& manager) {
   const SceneObject* label = manager.level_text.get();
   if (label == nullptr) return nullptr;
@@ -51,6 +52,34 @@ nlohmann::json levelLabel(const GameManager& manager) {
           {"min", jsonOf(rect.min)},
           {"max", jsonOf(rect.max)},
           {"color", jsonOf(glm::vec3(text->color()))}};
+}
+
+nlohmann::json jsonOf(const ui::ScreenRect& rect) { return {{"min", jsonOf(rect.min)}, {"max", jsonOf(rect.max)}}; }
+
+// The screen the game lays out on (virtual pixels), its safe area, and the rectangles of the
+// controls the player needs at its edges.
+nlohmann::json layout(Engine& engine) {
+  const render::VirtualScreen& screen = render::ScreenSystem::of(engine);
+  nlohmann::json state = {{"size", jsonOf(screen.size)},
+                          {"safe", jsonOf(ui::ScreenRect{screen.safeMin, screen.safeMax})}};
+  const std::vector<SceneObject*> roots = engine.roots();
+  for (const auto& [name, path] : {std::pair{"go", "Canvas/BeforeStart/PreLevel/Go"},
+                                   {"aim", "Canvas/AimButton"},
+                                   {"coins", "Canvas/HUD/CoinCounter"},
+                                   {"level", "Canvas/HUD/LevelText"},
+                                   {"rewardCoin", "Canvas/BeforeStart/PreLevel/RewardCoin"},
+                                   {"rewardDiamond", "Canvas/BeforeStart/PreLevel/RewardDiamond"}})
+    if (const SceneObject* element = findAtPath(roots, path))
+      state[name] = jsonOf(element->getComponent<ui::RectTransform>()->screenRect());
+  return state;
+}
+
+// The page's safe-area insets, in CSS pixels: SDL's window coordinates on the canvas.
+render::ScreenInsets pageInsets() {
+  auto side = [](int index) {
+    return static_cast<float>(EM_ASM_DOUBLE({ return Module.safeAreaInsets()[$0]; }, index));
+  };
+  return {side(0), side(1), side(2), side(3)};
 }
 
 // Points on the front faces of the first level's crates, left and right of their number, with
@@ -110,6 +139,7 @@ class BrowserGame {
   void turn() {
     const double now = emscripten_get_now();
     const float step = autoplayer_ != nullptr ? GameSession::frameTime : static_cast<float>((now - last_) / 1000.0);
+    run_->setSafeAreaInsets(pageInsets());
     if (!autoplayPaused_ && run_->runTurn(last_ == 0 ? GameSession::frameTime : step)) {
       ++frames_;
       workMs_ += emscripten_get_now() - now;
@@ -134,7 +164,8 @@ class BrowserGame {
                             {"fingers", pointers_.fingers},
                             {"mouseButtons", pointers_.mouseButtons},
                             {"bulletsFlying", bullets},
-                            {"finishedLevels", autoplayer_ != nullptr ? autoplayer_->finishedLevels() : 0}};
+                            {"finishedLevels", autoplayer_ != nullptr ? autoplayer_->finishedLevels() : 0},
+                            {"layout", layout(run_->engine())}};
     if (const GameManager* manager = GameManager::singleton.get()) {
       state["inPlay"] = manager->GameStarted && !manager->GameEnded;
       state["coins"] = manager->main_coin;

@@ -7,7 +7,7 @@ namespace topple::input {
 // Where a finger is in its life, as seen by one frame.
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
-// One finger as one frame sees it. Positions are virtual-screen pixels (720 x 1280), x to the
+// One finger as one frame sees it. Positions are virtual-screen pixels (720 wide), x to the
 // right and y down from the top edge, the convention of ui::ScreenRect.
 struct Touch {
   int fingerId = 0;

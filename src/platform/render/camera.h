@@ -8,8 +8,8 @@
 namespace topple::render {
 
 // A perspective view from its object's world position along the object's forward (+Z), +Y up.
-// It always fills the whole virtual screen (720x1280, portrait); screen points are pixels with
-// y from the top edge, as touches arrive. The object's scale does not affect the view.
+// It always fills the whole virtual screen (720 wide, of the engine's shape: ScreenSystem); screen points are pixels
+// with y from the top edge, as touches arrive. The object's scale does not affect the view.
 class Camera : public Component {
  public:
   // The main camera: among the enabled cameras on active objects whose isMain flag is set, the

@@ -52,7 +52,7 @@ struct Lighting {
   float shadowExtent = 40.0f;
 };
 
-// A vertex of the interface, in virtual-screen pixels (720 x 1280, y down from the top).
+// A vertex of the interface, in virtual-screen pixels (720 wide, y down from the top).
 struct UiVertex {
   glm::vec2 position{0.0f};
   glm::vec2 uv{0.0f};
