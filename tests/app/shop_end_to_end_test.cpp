@@ -24,12 +24,12 @@ using testing_support::TempFolder;
 using testing_support::writeFile;
 
 // On the pre-level screen the skins button is at (360, 390); on the skins screen the prism
-// list's second skin (100 coins) has its button at (360, 570), the boost tab is at (615, 200)
-// and the speed row's buy button at (530, 450).
+// list's second skin (100 coins) has its button at (360, 647), the boost tab is at (615, 200)
+// and the speed row's buy button at (530, 512).
 constexpr const char* openShop = "--tap 5:360:390";
-constexpr const char* buySecondPrismSkin = "--tap 15:360:570";
+constexpr const char* buySecondPrismSkin = "--tap 15:360:647";
 constexpr const char* boostTab = "--tap 15:615:200";
-constexpr const char* buySpeed = "--tap 25:530:450";
+constexpr const char* buySpeed = "--tap 25:530:512";
 constexpr const char* prismList = "Canvas/SkinsUI/SkinsMenu/0/Scroll/View/List/";
 constexpr const char* speedRow = "Canvas/SkinsUI/SkinsMenu/3/Scroll/View/List/Row0/Buy";
 

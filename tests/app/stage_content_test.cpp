@@ -13,7 +13,9 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/fixed_joint.h"
+#include "platform/render/screen_system.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 
 namespace topple {
 namespace {
@@ -120,6 +122,33 @@ TEST_P(StageContentTest, TheGoHomeButtonShowsWithTheCrashCountdown) {
   ASSERT_EQ(button->clicked().bindings().size(), 1u);
   EXPECT_EQ(button->clicked().bindings().front().operation, "gohomeyankee");
   EXPECT_FALSE(button->clicked().bindings().front().problem()) << *button->clicked().bindings().front().problem();
+}
+
+bool overlap(const ui::ScreenRect& a, const ui::ScreenRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// The shop's cards and boost rows stay in the middle; its tabs are pinned to the top and its
+// home button to the bottom. On every shape, the shortest above all, none covers another.
+TEST_P(StageContentTest, OnEveryShapeTheShopsListsClearItsTabsAndItsHomeButton) {
+  SceneObject* shop = findAtPath(roots, "Canvas/SkinsUI");
+  ASSERT_NE(shop, nullptr);
+  std::vector<SceneObject*> edges{shop->find("Home")};
+  for (SceneObject* tab : shop->find("Tabs")->children()) edges.push_back(tab);
+  std::vector<SceneObject*> cards;
+  for (SceneObject* panel : shop->find("SkinsMenu")->children())
+    for (SceneObject* card : panel->find("Scroll/View/List")->children()) cards.push_back(card);
+  ASSERT_EQ(edges.size(), 5u);
+  ASSERT_EQ(cards.size(), 3u * 6u + 3u);
+  auto& screens = engine.ensureSystem<render::ScreenSystem>();
+  for (float aspect : {render::widestScreenAspect, 9.0f / 16.0f, render::tallestScreenAspect}) {
+    screens.setScreen(render::VirtualScreen::ofAspect(aspect));
+    for (SceneObject* card : cards)
+      for (SceneObject* edge : edges)
+        EXPECT_FALSE(overlap(card->getComponent<ui::RectTransform>()->screenRect(),
+                             edge->getComponent<ui::RectTransform>()->screenRect()))
+            << card->path() << " covers " << edge->path() << " on a screen " << screens.screen().size.y << " tall";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStage, StageContentTest, ::testing::Values(0, 1, 2));
