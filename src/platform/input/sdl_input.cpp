@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include "platform/render/viewport.h"
-#include "platform/render/virtual_screen.h"
 
 namespace topple::input {
 namespace {
