@@ -18,6 +18,10 @@ struct SessionOptions {
   // The adverts take the screen (a window, or the replay of a window session): the advert overlay
   // shows them, takes the touches meanwhile and lets the player close them (docs/ads.md).
   bool advertsOnScreen = false;
+  // The drawn-only hit feel: the camera shake on damage, the flash of a struck crate, the "+1"
+  // of a landing, the counters' pulse. Off, none of their systems is added, and the game plays
+  // the same (the tests compare the dumps).
+  bool hitFeel = true;
 };
 
 // The game, set up on the real content: content checked, platform systems added, the first

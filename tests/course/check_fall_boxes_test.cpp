@@ -7,6 +7,7 @@
 
 #include "core/scene_helpers.h"
 #include "course/boxes_.h"
+#include "course/catch_popups.h"
 #include "course/check_fall_boxes.h"
 #include "course/course_test_fixture.h"
 #include "platform/animation/particle_emitter.h"
@@ -112,6 +113,44 @@ TEST_F(CatchZoneTest, ALandingPaysByTagIntoBothLabelsAndVanishesInABurst) {
     frames(10);
     EXPECT_FALSE(burst);
   }
+}
+
+TEST_F(CatchZoneTest, AWhatPaysShowsAPlusOneWhereItLandedThatRisesFadesAndGoes) {
+  auto& popups = engine.addSystem(std::make_unique<CatchPopups>());
+  const render::Camera* camera = render::Camera::main(engine);
+  struct Case {
+    std::string tag;
+    glm::vec4 color;
+  };
+  for (const Case& c : {Case{"Death_10", CatchPopups::coinColor}, Case{"Diamond", CatchPopups::diamondColor}}) {
+    SCOPED_TRACE(c.tag);
+    Ref<SceneObject> landing = box(c.tag, {0.0f, 50.0f, 12.0f}, boxContainer());
+    frames(1);
+    dropAndLand(landing.get());
+    ASSERT_EQ(bursts().size(), 1u);
+    // The burst stands where the box was counted.
+    const glm::vec2 landed(camera->worldToScreenPoint(bursts().front()->position()));
+    std::vector<CatchPopups::Shown> shown = popups.shown(engine);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NEAR(shown[0].screenPoint.x, landed.x, 0.01f);
+    EXPECT_NEAR(shown[0].screenPoint.y, landed.y, 0.01f);
+    EXPECT_EQ(shown[0].color, c.color);
+
+    frames(30);  // 0.6 of its 0.8 s
+    shown = popups.shown(engine);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NEAR(shown[0].screenPoint.y, landed.y - CatchPopups::rise * 0.75f, 1.0f) << "risen";
+    EXPECT_NEAR(shown[0].screenPoint.x, landed.x, 0.01f);
+    EXPECT_NEAR(shown[0].color.a, 0.5f, 0.01f) << "fading over the second half";
+    frames(11);
+    EXPECT_TRUE(popups.shown(engine).empty()) << "gone after its time";
+    frames(19);  // the burst goes too
+  }
+
+  Ref<SceneObject> unseen = box("Untagged", {0.0f, 50.0f, 12.0f});
+  unseen.get()->getComponent<render::MeshRenderer>()->setEnabled(false);
+  dropAndLand(unseen.get());
+  EXPECT_TRUE(popups.shown(engine).empty()) << "what pays nothing shows nothing";
 }
 
 TEST_F(CatchZoneTest, TotalsAtTheLargestSavedValueStayThere) {
