@@ -1,7 +1,5 @@
 #include "core/counter_pulse.h"
 
-#include <cmath>
-
 #include "core/game_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
@@ -39,7 +37,10 @@ void CounterPulse::follow(Counter& counter, ui::Text* label, double now) {
   if (!counter.pulsing) return;
   const float along = static_cast<float>(now - counter.startedAt) / duration;
   counter.pulsing = along < 1.0f;
-  label->setDrawnScale(counter.pulsing ? 1.0f + (largest - 1.0f) * std::sin(3.14159265f * along) : 1.0f);
+  // At its largest in the frame of the change, then easing back: a run of changes (boxes landing
+  // one after another) swells it again each time rather than snapping it back first.
+  const float left = 1.0f - along;
+  label->setDrawnScale(counter.pulsing ? 1.0f + (largest - 1.0f) * left * left : 1.0f);
 }
 
 }  // namespace topple

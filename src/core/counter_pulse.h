@@ -12,13 +12,13 @@ class Text;
 }
 
 // The in-play coin and diamond counters pulse when their number changes, whatever changed it (a
-// landing, a purchase, a reward): the label is drawn briefly larger and back
+// landing, a purchase, a reward): the label is drawn larger at once and eases back
 // (ui::Text::setDrawnScale). A label seen for the first time (a new scene's) shows its number
 // without a pulse. Drawn only, on unscaled time.
 class CounterPulse : public EngineSystem {
  public:
   static constexpr float duration = 0.3f;  // seconds
-  static constexpr float largest = 1.4f;   // drawn scale at the middle of the pulse
+  static constexpr float largest = 1.4f;   // drawn scale in the frame of the change
 
   void animate(Engine& engine) override;
   void sceneCleared(Engine&) override { coin_ = diamond_ = {}; }

@@ -40,8 +40,7 @@ TEST_F(CounterPulseTest, EachCounterPulsesWhenItsNumberChangesAndComesBackToItsS
     counter->setText(counter->text() + "1");
     const auto [largest, count] = pulseOf(*counter);
     EXPECT_NEAR(largest, CounterPulse::largest, 0.02f);
-    // Counted from the frame of the change, in which it still shows its own size.
-    EXPECT_NEAR((count - 1) * step, CounterPulse::duration, step + 1e-4f);
+    EXPECT_NEAR(count * step, CounterPulse::duration, step + 1e-4f);
     EXPECT_EQ(counter->drawnScale(), 1.0f);
     EXPECT_EQ(other->drawnScale(), 1.0f) << "the other counter did not change";
   }
