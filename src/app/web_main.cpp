@@ -28,9 +28,8 @@ namespace {
 
 constexpr const char* saveDir = "/save";
 
-// The save folder written through to the browser's storage; the page queues a write asked for
-// while one is under way.
-void storeSaves() { EM_ASM(Module.storeSaves();); }
+// The save folder written through to the browser's storage (web/saves.js), starting at once.
+void storeSaves() { EM_ASM(Module.storeSaves(UTF8ToString($0)), saveDir); }
 
 // A fired bullet: a clone of the gun's bullet template, itself a clone of the shooter's.
 bool isFlyingBullet(const SceneObject& root) {
@@ -199,6 +198,12 @@ EMSCRIPTEN_KEEPALIVE int topple_start(int autoplay) {
   }
   emscripten_set_main_loop([] { game->turn(); }, 0, 0);
   return 1;
+}
+
+// The save files synced and written through now: the page calls it when it is hidden or left,
+// as the game's frames (and with them its own pause) stop with a hidden page.
+EMSCRIPTEN_KEEPALIVE void topple_sync_saves() {
+  if (topple::app::game) topple::SaveLoadCache::syncAll();
 }
 
 // The game's state for the browser test, as JSON.
