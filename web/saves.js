@@ -68,18 +68,47 @@ const ToppleSaves = (() => {
     return newest;
   }
 
+  // The files the page's earlier builds stored (emscripten's IDBFS: a database named after the
+  // folder, a record per path), as [name, bytes]; none when there is no such database.
+  async function readEarlierFiles(folder) {
+    const databases = (await indexedDB.databases?.()) ?? [];
+    if (!databases.some((known) => known.name === folder)) return [];
+    const earlier = await request(indexedDB.open(folder));
+    try {
+      if (!earlier.objectStoreNames.contains('FILE_DATA')) return [];
+      const store = earlier.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA');
+      const [paths, records] = await Promise.all([request(store.getAllKeys()), request(store.getAll())]);
+      return paths.flatMap((path, i) => {
+        const name = path.slice(folder.length + 1);
+        const isFile = path.startsWith(folder + '/') && !name.includes('/') && records[i].contents instanceof Uint8Array;
+        return isFile ? [[name, records[i].contents]] : [];
+      });
+    } finally {
+      earlier.close();
+    }
+  }
+
   // The stored files into `folder` (FS, emscripten's file system); resolves once they are there.
+  // With nothing stored yet, the earlier builds' files are read instead; the game's first write
+  // through stores them here.
   async function load(folder) {
     database = await openDatabase();
-    for (const [name, copy] of await readCopies(database)) {
+    const copies = await readCopies(database);
+    for (const [name, copy] of copies) {
       FS.writeFile(`${folder}/${name}`, copy.bytes);
       files.set(name, { good: { slot: copy.slot, serial: copy.serial }, sent: copy.bytes, serial: copy.serial });
     }
+    if (copies.size > 0) return;
+    for (const [name, bytes] of await readEarlierFiles(folder)) FS.writeFile(`${folder}/${name}`, bytes);
   }
 
   // The folder's files written through to the storage: the changed ones, and the removal of those
   // no longer there. `stored(error)` is called once the browser has kept the write (or failed it).
   function store(folder, stored) {
+    if (database === null) {
+      stored(new Error('the browser gives the page no storage'));
+      return;
+    }
     const transaction = database.transaction(storeName, 'readwrite');
     const copies = transaction.objectStore(storeName);
     const written = [];

@@ -134,6 +134,54 @@ describe('the page as an app', () => {
     }
   });
 
+  // The page's visibility as the phone would change it.
+  const setHidden = (page, hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const screenKeptOn = (page) => page.evaluate(() => Module.wakeLock?.released === false);
+
+  test('the first tap goes full screen in portrait; the screen stays on while the page is shown', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context, origin);
+    assert.equal(await page.evaluate(() => document.fullscreenElement), null);
+    await tapAt(page, goButton);
+    await waitForFrames(page, 5);
+    assert.deepEqual(await page.evaluate(() => [document.fullscreenElement === document.documentElement,
+                                                screen.orientation.type.startsWith('portrait')]), [true, true]);
+    assert.equal((await probe(page)).inPlay, true, 'the same tap reached the game');
+    assert.ok(await screenKeptOn(page));
+    await setHidden(page, true);
+    await page.waitForFunction(() => Module.wakeLock === null, { timeout: 5000 });
+    await setHidden(page, false);
+    await page.waitForFunction(() => Module.wakeLock?.released === false, { timeout: 5000 });
+    await context.close();
+  });
+
+  test('a browser that refuses full screen, the portrait lock and the wake lock leaves the game as it is', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.evaluateOnNewDocument(() => {
+      const refuse = () => Promise.reject(new DOMException('refused', 'NotAllowedError'));
+      if (!isSecureContext) return;  // the blank page before the game's
+      Element.prototype.requestFullscreen = refuse;
+      ScreenOrientation.prototype.lock = refuse;
+      Object.getPrototypeOf(navigator.wakeLock).request = refuse;
+    });
+    await page.setViewport(phone);
+    await page.goto(origin);
+    await waitForFrames(page, 5);
+    await tapAt(page, goButton);
+    await waitForFrames(page, 5);
+    assert.equal((await probe(page)).inPlay, true);
+    assert.equal(await screenKeptOn(page), false);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test('without WebGL2 the page says so in one line and downloads nothing', async () => {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
@@ -195,6 +243,35 @@ describe('saves in the browser\'s storage', () => {
 
     page = await openGame(context, origin);
     assert.equal((await probe(page)).coins, paid);
+    await context.close();
+  });
+
+  test('saves the earlier builds stored (a database named after the folder) are read and kept', async () => {
+    const context = await browser.createBrowserContext();
+    let page = await context.newPage();
+    await page.goto(origin + 'topple.js');
+    await page.evaluate(() => new Promise((done, fail) => {
+      const open = indexedDB.open('/save', 21);
+      open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA');
+      open.onerror = () => fail(open.error);
+      open.onsuccess = () => {
+        const save = { format: 'topple-save', version: 1, entries: [{ key: 'coin', type: 'int', value: 150 }] };
+        const transaction = open.result.transaction('FILE_DATA', 'readwrite');
+        const files = transaction.objectStore('FILE_DATA');
+        files.put({ timestamp: new Date(), mode: 0o40755 }, '/save');
+        files.put({ timestamp: new Date(), mode: 0o100644, contents: new TextEncoder().encode(JSON.stringify(save)) },
+                  '/save/main.kvs');
+        transaction.oncomplete = () => { open.result.close(); done(); };
+      };
+    }));
+    page = await openGame(context, origin);
+    assert.equal((await probe(page)).coins, 150, 'the earlier build\'s save is read');
+    await hideAndStore(page);
+    await page.goto(origin + 'topple.js');
+    await page.evaluate(() => new Promise((done) => { indexedDB.deleteDatabase('/save').onsuccess = done; }));
+    await page.goto(origin);
+    await waitForFrames(page, 5);
+    assert.equal((await probe(page)).coins, 150, 'and kept in the storage of this one');
     await context.close();
   });
 
