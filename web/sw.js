@@ -9,9 +9,10 @@ const files = BUILD_FILES;
 const cacheName = `topple-${version}`;
 
 self.addEventListener('install', (event) => {
-  // Fetched afresh, never from the browser's HTTP cache, which may hold the build before.
+  // Asked of the server again (a file the browser's HTTP cache holds is checked, not fetched twice
+  // when unchanged), never taken unchecked from that cache, which may hold the build before.
   event.waitUntil(caches.open(cacheName)
-    .then((cache) => cache.addAll(files.map((file) => new Request(file, { cache: 'reload' }))))
+    .then((cache) => cache.addAll(files.map((file) => new Request(file, { cache: 'no-cache' }))))
     .then(() => self.skipWaiting()));
 });
 
