@@ -58,9 +58,23 @@ describe('the page as an app', () => {
         const response = await fetch(new URL(icon.src, link.href));
         const bytes = new Uint8Array(await response.clone().arrayBuffer());
         const image = await createImageBitmap(await response.blob());
+        // A maskable icon may be cut to the circle of 40 per cent of its width round the middle:
+        // outside it, only the background (the colour of the top left corner).
+        const canvas = new OffscreenCanvas(image.width, image.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const pixels = context.getImageData(0, 0, image.width, image.height).data;
+        let drawnOutsideTheSafeZone = 0;
+        for (let y = 0; y < image.height; ++y)
+          for (let x = 0; x < image.width; ++x) {
+            if (Math.hypot(x + 0.5 - image.width / 2, y + 0.5 - image.height / 2) <= 0.4 * image.width) continue;
+            const at = (y * image.width + x) * 4;
+            if ([0, 1, 2, 3].some((c) => Math.abs(pixels[at + c] - pixels[c]) > 2)) ++drawnOutsideTheSafeZone;
+          }
         Object.assign(icon, { status: response.status, served: response.headers.get('Content-Type'),
                               png: [...bytes.slice(0, 8)].join() === '137,80,78,71,13,10,26,10',
-                              drawn: `${image.width}x${image.height}` });
+                              drawn: `${image.width}x${image.height}`, drawnOutsideTheSafeZone,
+                              opaque: pixels[3] === 255 });
       }
       const favicon = await fetch(document.querySelector('link[rel=icon]').href);
       return { ...manifest, favicon: [favicon.status, favicon.headers.get('Content-Type')] };
@@ -78,6 +92,8 @@ describe('the page as an app', () => {
       assert.equal(icon.served, 'image/png', icon.src);
       assert.ok(icon.png, `${icon.src} is a PNG file`);
       assert.ok(['any', 'maskable'].includes(icon.purpose), icon.purpose);
+      if (icon.purpose === 'maskable')
+        assert.deepEqual([icon.opaque, icon.drawnOutsideTheSafeZone], [true, 0], `${icon.src} as a maskable icon`);
     }
     for (const size of ['192x192', '512x512'])
       assert.ok(manifest.icons.some((icon) => icon.sizes === size && icon.purpose === 'any'), `an icon of ${size}`);
