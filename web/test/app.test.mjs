@@ -291,7 +291,8 @@ describe('saves in the browser\'s storage', () => {
     await context.close();
   });
 
-  // The newest copy of the main save file gave the player 150 coins; then it is damaged or lost.
+  // The stored main save file gave the player 100 coins, then its newest copy 150; that copy is
+  // then damaged or lost.
   for (const [damage, change] of [
     ['cut short', (copies) => ({ key: copies[0].key, copy: { ...copies[0], bytes: copies[0].bytes.slice(0, 40) } })],
     ['spoilt in place', (copies) => ({ key: copies[0].key, copy: { ...copies[0], bytes: copies[0].bytes.map((b) => b ^ 1) } })],
@@ -301,12 +302,12 @@ describe('saves in the browser\'s storage', () => {
       const context = await browser.createBrowserContext();
       let page = await openGame(context, origin);
       await hideAndStore(page);
-      const firstRun = (await probe(page)).coins;
+      await storeMainSave(page, origin, { coin: 100 });
       await storeMainSave(page, origin, { coin: 150 });
       await changeStoredSave(page, origin, 'main.kvs', change);
       await page.goto(origin);
       await waitForFrames(page, 5);
-      assert.equal((await probe(page)).coins, firstRun, 'the copy before it is read');
+      assert.equal((await probe(page)).coins, 100, 'the copy before it is read');
       const files = await page.evaluate(() => FS.readdir('/save'));
       assert.ok(!files.some((name) => name.includes('.corrupt-')), `nothing set aside: ${files}`);
       await context.close();
