@@ -198,6 +198,26 @@ describe('the page as an app', () => {
     await context.close();
   });
 
+  test('the first download shows its progress, and the bar goes when the game starts', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport(phone);
+    // About 4.5 MB at 1 MB a second.
+    await page.emulateNetworkConditions({ download: 1024 * 1024, upload: 1024 * 1024, latency: 20 });
+    await page.goto(origin, { waitUntil: 'domcontentloaded' });
+    const seen = new Set();
+    while (!(await page.evaluate(() => globalThis.Module?.started))) {
+      seen.add(await page.evaluate(() => {
+        const bar = document.getElementById('progress');
+        return bar === null ? 'gone' : Math.floor(bar.value * 4) / 4;
+      }));
+      await new Promise((done) => setTimeout(done, 100));
+    }
+    assert.ok([0.25, 0.5, 0.75].every((quarter) => seen.has(quarter)), `the bar showed ${[...seen]}`);
+    assert.equal(await page.$('#status'), null, 'the status and its bar are gone once the game runs');
+    await context.close();
+  });
+
   test('without WebGL2 the page says so in one line and downloads nothing', async () => {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
