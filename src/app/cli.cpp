@@ -47,6 +47,7 @@ struct Arguments {
   bool fullscreen = false;
   std::string screenshot;
   std::string record;
+  std::string audioOut;
   std::string now;
   std::string saveFile, saveKey, saveType, saveValue;
 };
@@ -56,6 +57,7 @@ SessionOptions sessionOptions(const Arguments& a) {
   options.assetsDir = a.assets.empty() ? defaultAssetsDir() : std::filesystem::path(a.assets);
   options.dataDir = a.dataDir.empty() ? defaultDataDir() : std::filesystem::path(a.dataDir);
   options.seed = a.seed;
+  options.soundRecording = a.audioOut.empty() ? std::nullopt : std::optional<std::filesystem::path>(a.audioOut);
   return options;
 }
 
@@ -212,6 +214,7 @@ int play(const Arguments& a) {
   if (!render::displayAvailable()) return playHeadless(a);
   WindowRunOptions options{sessionOptions(a), windowOptions(a, glm::ivec2(0)), pathOption(a.record)};
   options.session.advertsOnScreen = true;
+  options.session.soundDevice = true;
   return playInWindow(std::move(options), a.framesGiven ? std::optional(a.frames) : std::nullopt, pathOption(a.dump),
                       std::cout, std::cerr);
 }
@@ -302,6 +305,8 @@ int runCommandLine(int argc, char** argv) {
   runCommand->add_option("--tap", a.taps, "FRAME:X:Y: finger 0 down during that frame (repeatable)");
   runCommand->add_option("--hold", a.holds, "FIRST-LAST:X:Y: finger 0 down over those frames (repeatable)");
   runCommand->add_flag("--autoplay", a.autoplay, "play by itself through touches, one line per finished level");
+  runCommand->add_option("--audio-out", a.audioOut,
+                         "write the sound the run's frames made to this WAV file (48 kHz stereo, 16-bit)");
   runCommand->add_option("--screenshot", a.screenshot, "write the last frame's picture to this PNG file");
   runCommand->add_option("--window", a.windowSize, "window size, e.g. 540x960 (default: 720x1280)")
       ->check(windowSizeCheck);
