@@ -16,11 +16,11 @@ namespace {
 
 constexpr std::uint32_t bytesPerFrame = mixChannels * sizeof(std::int16_t);
 
+#ifndef __EMSCRIPTEN__
 // ALSA prints its probing ("cannot find card '0'") on stderr itself, past SDL, on a machine
 // without a sound card: while the device is being looked for, stderr goes nowhere.
 class QuietStderr {
  public:
-#ifndef __EMSCRIPTEN__
   QuietStderr() : saved_(::dup(STDERR_FILENO)) {
     const int null = ::open("/dev/null", O_WRONLY);
     if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
@@ -31,14 +31,18 @@ class QuietStderr {
     ::dup2(saved_, STDERR_FILENO);
     ::close(saved_);
   }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
 
  private:
   int saved_;
-#endif
 };
+#endif
 
 std::uint32_t openDefaultDevice() {
+#ifndef __EMSCRIPTEN__
   const QuietStderr quiet;
+#endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   SDL_AudioSpec wanted{};
   wanted.freq = mixRate;

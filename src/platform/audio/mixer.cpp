@@ -69,8 +69,9 @@ void Mixer::limit(std::span<float> out) {
     const float peak = std::max(std::abs(left), std::abs(right));
     limiterGain_ += (1.0f - limiterGain_) * limiterRelease;
     if (peak * limiterGain_ > ceiling) limiterGain_ = ceiling / peak;
-    out[i] = left * limiterGain_;
-    out[i + 1] = right * limiterGain_;
+    // The clamp only takes off the rounding of ceiling / peak * peak.
+    out[i] = std::clamp(left * limiterGain_, -ceiling, ceiling);
+    out[i + 1] = std::clamp(right * limiterGain_, -ceiling, ceiling);
   }
 }
 

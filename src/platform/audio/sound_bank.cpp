@@ -70,11 +70,13 @@ SoundBank SoundBank::load(const std::filesystem::path& folder) {
     if (isSoundFile(item.path())) files.push_back(item.path());
   // Ids by name, so that a folder gives the same voice groups however the system lists it.
   std::sort(files.begin(), files.end());
+  const auto sameStem =
+      std::adjacent_find(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.stem() == b.stem(); });
+  if (sameStem != files.end())
+    throw SoundFileError(sameStem[1].string() + ": a second file for the sound \"" + sameStem->stem().string() + "\"");
   auto table = readTable(folder / tableFile);
   for (const auto& file : files) {
     const std::string stem = file.stem().string();
-    if (bank.sounds_.contains(stem))
-      throw SoundFileError(file.string() + ": a second file for the sound \"" + stem + "\"");
     BankedSound& sound = bank.sounds_[stem];
     sound.clip = decodeSound(readWhole(file), file.string());
     sound.id = static_cast<int>(bank.sounds_.size());
