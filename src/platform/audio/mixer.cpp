@@ -11,6 +11,19 @@ namespace {
 // follows for long.
 constexpr float limiterRelease = 1.0f / (0.06f * mixRate);
 
+// Adds `frames` frames of the clip from `position` at `gain`: a plain sum, in groups of eight
+// samples of which the compiler makes vector instructions (it does not vectorise a loop of
+// unknown length at -O2).
+void addFrames(const SoundClip& clip, std::size_t position, float gain, float* __restrict out, std::size_t frames) {
+  const float* __restrict from = clip.samples.data() + mixChannels * position;
+  const std::size_t count = frames * mixChannels;
+  constexpr std::size_t group = 8;
+  std::size_t i = 0;
+  for (; i + group <= count; i += group)
+    for (std::size_t j = 0; j < group; ++j) out[i + j] += gain * from[i + j];
+  for (; i < count; ++i) out[i] += gain * from[i];
+}
+
 }  // namespace
 
 Mixer::Mixer(std::uint64_t seed) : random_(seed) {}
@@ -27,37 +40,43 @@ void Mixer::stealOldestOf(const BankedSound& sound) {
   if (oldest != voices_.end()) voices_.erase(oldest);
 }
 
+const SoundClip& Mixer::pitchedClip(const BankedSound& sound) {
+  const float spread = sound.traits.pitchSpread;
+  if (spread <= 0.0f) return sound.clip;
+  std::vector<SoundClip>& pitches = pitched_[&sound];
+  if (pitches.empty()) {
+    for (int step = 0; step < pitchSteps; ++step) {
+      const double pitch = 1.0 + spread * (2.0 * step / (pitchSteps - 1) - 1.0);
+      pitches.push_back(resampled(sound.clip, pitch));
+    }
+  }
+  return pitches[static_cast<std::size_t>(random_.range(0, pitchSteps))];
+}
+
 void Mixer::play(const BankedSound& sound, float gain) {
   if (sound.clip.frames() == 0) return;
   while (voicesOf(sound) >= std::max(sound.traits.voiceLimit, 1)) stealOldestOf(sound);
-  const float spread = sound.traits.pitchSpread;
-  const double pitch = spread > 0.0f ? 1.0 + random_.range(-spread, spread) : 1.0;
-  voices_.push_back({&sound, std::clamp(gain, 0.0f, 1.0f) * sound.traits.gain, 0.0, pitch, started_++});
+  const SoundClip& clip = pitchedClip(sound);
+  voices_.push_back({&sound, &clip, std::clamp(gain, 0.0f, 1.0f) * sound.traits.gain, 0, started_++});
 }
 
 void Mixer::playMusic(const BankedSound& music, float gain) {
   if (music.clip.frames() == 0) return stopMusic();
-  music_ = Voice{&music, std::clamp(gain, 0.0f, 1.0f) * music.traits.gain * musicShare, 0.0, 1.0, started_++};
+  music_ = Voice{&music, &music.clip, std::clamp(gain, 0.0f, 1.0f) * music.traits.gain * musicShare, 0, started_++};
 }
 
 bool Mixer::addVoice(Voice& voice, std::span<float> out, bool loops) {
-  const std::vector<float>& samples = voice.sound->clip.samples;
-  const auto frames = static_cast<double>(voice.sound->clip.frames());
-  for (std::size_t i = 0; i + 1 < out.size(); i += 2) {
-    if (voice.position >= frames) {
-      if (!loops) return false;
-      voice.position -= frames;
-    }
-    const auto index = static_cast<std::size_t>(voice.position);
-    const auto next = index + 1 < voice.sound->clip.frames() ? index + 1 : (loops ? 0 : index);
-    const auto fraction = static_cast<float>(voice.position - static_cast<double>(index));
-    const float left = samples[2 * index] + (samples[2 * next] - samples[2 * index]) * fraction;
-    const float right = samples[2 * index + 1] + (samples[2 * next + 1] - samples[2 * index + 1]) * fraction;
-    out[i] += left * voice.gain;
-    out[i + 1] += right * voice.gain;
-    voice.position += voice.step;
+  const std::size_t clipFrames = voice.clip->frames();
+  const std::size_t wanted = out.size() / mixChannels;
+  std::size_t done = 0;
+  while (done < wanted && voice.position < clipFrames) {
+    const std::size_t frames = std::min(wanted - done, clipFrames - voice.position);
+    addFrames(*voice.clip, voice.position, voice.gain, &out[mixChannels * done], frames);
+    done += frames;
+    voice.position += frames;
+    if (loops && voice.position == clipFrames) voice.position = 0;
   }
-  return voice.position < frames || loops;
+  return voice.position < clipFrames;
 }
 
 void Mixer::limit(std::span<float> out) {

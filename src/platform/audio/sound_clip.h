@@ -16,4 +16,9 @@ struct SoundClip {
   std::size_t frames() const { return samples.size() / mixChannels; }
 };
 
+// The clip read at `step` of its frames per frame, between frames by linear interpolation: a
+// step of 2 is an octave up and half as long, and a file's rate over the mixer's converts it. The
+// last frame holds where the reading runs past it.
+SoundClip resampled(const SoundClip& clip, double step);
+
 }  // namespace topple::audio

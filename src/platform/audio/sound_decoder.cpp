@@ -117,31 +117,17 @@ DecodedSamples decodeVorbis(std::string_view bytes, const std::string& name) {
   return decoded;
 }
 
-// The file's frame at `index` as stereo: a mono frame goes to both sides.
-std::pair<float, float> stereoFrame(const DecodedSamples& in, std::size_t index) {
-  if (in.channels == 1) return {in.samples[index], in.samples[index]};
-  return {in.samples[2 * index], in.samples[2 * index + 1]};
-}
-
-// Linear interpolation to the mixer's rate: enough for short effects, and the same arithmetic
-// the mixer's pitch uses.
+// The file's samples as stereo at the mixer's rate: a mono frame goes to both sides.
 SoundClip toMixFormat(const DecodedSamples& in) {
-  const std::size_t inFrames = in.samples.size() / in.channels;
-  SoundClip clip;
-  if (inFrames == 0) return clip;
-  const double step = static_cast<double>(in.rate) / mixRate;
-  const auto outFrames = static_cast<std::size_t>(std::ceil(inFrames / step));
-  clip.samples.resize(outFrames * mixChannels);
-  for (std::size_t i = 0; i < outFrames; ++i) {
-    const double position = i * step;
-    const auto index = static_cast<std::size_t>(position);
-    const auto fraction = static_cast<float>(position - index);
-    const auto [l0, r0] = stereoFrame(in, index);
-    const auto [l1, r1] = stereoFrame(in, std::min(index + 1, inFrames - 1));
-    clip.samples[2 * i] = l0 + (l1 - l0) * fraction;
-    clip.samples[2 * i + 1] = r0 + (r1 - r0) * fraction;
+  SoundClip stereo;
+  if (in.channels == 2) {
+    stereo.samples = in.samples;
+  } else {
+    stereo.samples.reserve(in.samples.size() * 2);
+    for (float s : in.samples) stereo.samples.insert(stereo.samples.end(), {s, s});
   }
-  return clip;
+  if (in.rate == mixRate) return stereo;
+  return resampled(stereo, static_cast<double>(in.rate) / mixRate);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace topple::audio {
 namespace {
@@ -78,6 +79,21 @@ TEST(Mixer, ThePitchSpreadComesFromTheMixersOwnSeed) {
   };
   EXPECT_EQ(run(5), run(5));
   EXPECT_NE(run(5), run(6));
+}
+
+TEST(Mixer, EachVoiceTakesOneOfTheSpreadsPitchesAndSoItsLength) {
+  const BankedSound tone = squareSound(1000, 0.2f, {.pitchSpread = 0.1f});
+  std::set<std::size_t> lengths;
+  for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+    Mixer mixer(seed);
+    mixer.play(tone, 1.0f);
+    std::size_t frames = 0;
+    for (; mixer.voiceCount() > 0; ++frames) mixed(mixer, 1);
+    lengths.insert(frames);
+  }
+  EXPECT_EQ(lengths.size(), static_cast<std::size_t>(Mixer::pitchSteps));
+  EXPECT_EQ(*lengths.begin(), static_cast<std::size_t>(std::ceil(1000 / 1.1)));
+  EXPECT_EQ(*lengths.rbegin(), static_cast<std::size_t>(std::ceil(1000 / 0.9)));
 }
 
 TEST(Mixer, AVoiceEndsWithItsClipAndTheMusicLoopsUnderTheEffects) {
