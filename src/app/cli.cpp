@@ -13,6 +13,8 @@
 #include "app/window_run.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/ad_settings_error.h"
+#include "platform/audio/sound_bank.h"
+#include "platform/audio/sound_decoder.h"
 #include "platform/base/std_compat.h"
 #include "platform/draw2d/font_atlas.h"
 #include "platform/input/input_recorder.h"
@@ -168,6 +170,17 @@ bool checkFont(const std::filesystem::path& assets) {
   }
 }
 
+// The sounds and their table, as a session loads them.
+bool checkSounds(const std::filesystem::path& assets) {
+  try {
+    audio::SoundBank::load(assets / "sounds");
+    return true;
+  } catch (const audio::SoundFileError& e) {
+    std::cout << e.what() << "\n";
+    return false;
+  }
+}
+
 int check(const Arguments& a) {
   const std::filesystem::path assets = a.assets.empty() ? defaultAssetsDir() : std::filesystem::path(a.assets);
   try {
@@ -178,10 +191,11 @@ int check(const Arguments& a) {
       for (const auto& w : contentWarnings(library)) std::cout << "warning: " << w.describe() << "\n";
     const bool adsSound = checkAdSettings(assets);
     const bool fontSound = checkFont(assets);
-    if (faults.empty() && adsSound && fontSound)
+    const bool soundsSound = checkSounds(assets);
+    if (faults.empty() && adsSound && fontSound && soundsSound)
       std::cout << "content is sound: " << library.sceneCount() << " scenes, " << library.resourcePaths().size()
                 << " resources\n";
-    return faults.empty() && adsSound && fontSound ? 0 : 1;
+    return faults.empty() && adsSound && fontSound && soundsSound ? 0 : 1;
   } catch (const ContentError& e) {
     std::cout << e.what() << "\n";
     return 1;
