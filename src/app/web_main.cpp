@@ -15,6 +15,7 @@
 #include "core/game_manager.h"
 #include "core/save_load_cache.h"
 #include "core/scene_contract.h"
+#include "core/settings.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ad_service.h"
 #include "platform/render/camera.h"
@@ -30,6 +31,10 @@ constexpr const char* saveDir = "/save";
 
 // The save folder written through to the browser's storage (web/saves.js), starting at once.
 void storeSaves() { EM_ASM(Module.storeSaves(UTF8ToString($0)), saveDir); }
+
+// Device pixels per CSS pixel the canvas draws at most (web/pixel_ratio.js): 2 at high quality,
+// 1 at low, where a phone's own ratio of 3 or more would cost fill it cannot spare.
+int pixelRatioCap(const Settings& settings) { return settings.quality >= 1 ? 2 : 1; }
 
 // A fired bullet: a clone of the gun's bullet template, itself a clone of the shooter's.
 bool isFlyingBullet(const SceneObject& root) {
@@ -100,6 +105,8 @@ class BrowserGame {
       options.session.input = std::move(player);
     }
     options.window.flavour = render::GlFlavour::Es30;
+    // Before the window: SDL sizes the canvas by the ratio as it creates it.
+    EM_ASM(Module.pixelRatioCap = $0, pixelRatioCap(loadSettings(saveDir)));
     run_ = std::make_unique<WindowRun>(std::move(options));
     if (autoplayer_ != nullptr) autoplayer_->watch(run_->engine());
     SDL_AddEventWatch(watchEvents, this);

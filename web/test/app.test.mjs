@@ -336,16 +336,29 @@ describe('saves in the browser\'s storage', () => {
 });
 
 describe('fill rate', () => {
-  test('at pixel ratio 3 the canvas draws two device pixels per CSS pixel, scaled up by the browser', async () => {
-    const context = await browser.createBrowserContext();
-    const screen = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-    const page = await openGame(context, origin, { screen });
-    const sizes = await page.evaluate(() => ({
-      canvas: [Module.canvas.width, Module.canvas.height],
-      css: [Module.canvas.clientWidth, Module.canvas.clientHeight],
-    }));
-    assert.deepEqual(sizes.css, [390, 844]);
-    assert.deepEqual(sizes.canvas, [780, 1688]);
-    await context.close();
-  });
+  const screen = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  // The settings file as the game writes it, with the quality given.
+  const settingsWith = (quality) => ({ format: 'topple-save', version: 1, entries: [
+    { key: 'sound', type: 'int', value: 1 }, { key: 'music', type: 'int', value: 1 },
+    { key: 'quality', type: 'int', value: quality }] });
+
+  for (const [quality, canvas] of [[null, [780, 1688]], [1, [780, 1688]], [0, [390, 844]]]) {
+    test(`at pixel ratio 3 and ${quality === null ? 'no' : quality} quality setting the canvas is ${canvas.join('x')}`,
+      async () => {
+      const context = await browser.createBrowserContext();
+      let page = await openGame(context, origin, { screen });
+      if (quality !== null) {
+        await changeStoredSave(page, origin, 'settings.kvs',
+          (copies, settings) => ({ bytes: new TextEncoder().encode(JSON.stringify(settings)) }), settingsWith(quality));
+        page = await openGame(context, origin, { screen });
+      }
+      const sizes = await page.evaluate(() => ({
+        canvas: [Module.canvas.width, Module.canvas.height],
+        css: [Module.canvas.clientWidth, Module.canvas.clientHeight],
+      }));
+      assert.deepEqual(sizes.css, [390, 844]);
+      assert.deepEqual(sizes.canvas, canvas, 'the browser scales it up to the CSS size');
+      await context.close();
+    });
+  }
 });
