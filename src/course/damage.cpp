@@ -2,6 +2,7 @@
 
 #include "core/game_manager.h"
 #include "core/scene_contract.h"
+#include "course/camera_shake.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 
@@ -18,7 +19,10 @@ void playCrashScreenAnim(const CrashFeedback& feedback) {
 
 void applyDamage(Engine& engine, const std::string& damageText, const CrashFeedback& feedback) {
   const float damage = contract::damageFraction(damageText);
-  if (damage != 0.0f) playCrashScreenAnim(feedback);
+  if (damage != 0.0f) {
+    playCrashScreenAnim(feedback);
+    CameraShake::shakeMainCamera(engine);
+  }
   if (ui::Image* bar = feedback.healthBar.get()) bar->setFillAmount(bar->fillAmount() - damage);
   GameManager* manager = GameManager::singleton.get();
   if (manager == nullptr) return;

@@ -1,0 +1,104 @@
+#include "platform/audio/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace topple::audio {
+namespace {
+
+// How fast the limiter's gain comes back after a peak: about 60 ms to close most of the gap,
+// slow enough not to pump at the rate of a tone, fast enough that a burst does not duck what
+// follows for long.
+constexpr float limiterRelease = 1.0f / (0.06f * mixRate);
+
+// Adds `frames` frames of the clip from `position` at `gain`: a plain sum, in groups of eight
+// samples of which the compiler makes vector instructions (it does not vectorise a loop of
+// unknown length at -O2).
+void addFrames(const SoundClip& clip, std::size_t position, float gain, float* __restrict out, std::size_t frames) {
+  const float* __restrict from = clip.samples.data() + mixChannels * position;
+  const std::size_t count = frames * mixChannels;
+  constexpr std::size_t group = 8;
+  std::size_t i = 0;
+  for (; i + group <= count; i += group)
+    for (std::size_t j = 0; j < group; ++j) out[i + j] += gain * from[i + j];
+  for (; i < count; ++i) out[i] += gain * from[i];
+}
+
+}  // namespace
+
+Mixer::Mixer(std::uint64_t seed) : random_(seed) {}
+
+int Mixer::voicesOf(const BankedSound& sound) const {
+  return static_cast<int>(
+      std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.sound == &sound; }));
+}
+
+void Mixer::stealOldestOf(const BankedSound& sound) {
+  auto oldest = voices_.end();
+  for (auto it = voices_.begin(); it != voices_.end(); ++it)
+    if (it->sound == &sound && (oldest == voices_.end() || it->startOrder < oldest->startOrder)) oldest = it;
+  if (oldest != voices_.end()) voices_.erase(oldest);
+}
+
+const SoundClip& Mixer::pitchedClip(const BankedSound& sound) {
+  const float spread = sound.traits.pitchSpread;
+  if (spread <= 0.0f) return sound.clip;
+  std::vector<SoundClip>& pitches = pitched_[&sound];
+  if (pitches.empty()) {
+    for (int step = 0; step < pitchSteps; ++step) {
+      const double pitch = 1.0 + spread * (2.0 * step / (pitchSteps - 1) - 1.0);
+      pitches.push_back(resampled(sound.clip, pitch));
+    }
+  }
+  return pitches[static_cast<std::size_t>(random_.range(0, pitchSteps))];
+}
+
+void Mixer::play(const BankedSound& sound, float gain) {
+  if (sound.clip.frames() == 0) return;
+  while (voicesOf(sound) >= std::max(sound.traits.voiceLimit, 1)) stealOldestOf(sound);
+  const SoundClip& clip = pitchedClip(sound);
+  voices_.push_back({&sound, &clip, std::clamp(gain, 0.0f, 1.0f) * sound.traits.gain, 0, started_++});
+}
+
+void Mixer::playMusic(const BankedSound& music, float gain) {
+  if (music.clip.frames() == 0) return stopMusic();
+  music_ = Voice{&music, &music.clip, std::clamp(gain, 0.0f, 1.0f) * music.traits.gain * musicShare, 0, started_++};
+}
+
+bool Mixer::addVoice(Voice& voice, std::span<float> out, bool loops) {
+  const std::size_t clipFrames = voice.clip->frames();
+  const std::size_t wanted = out.size() / mixChannels;
+  std::size_t done = 0;
+  while (done < wanted && voice.position < clipFrames) {
+    const std::size_t frames = std::min(wanted - done, clipFrames - voice.position);
+    addFrames(*voice.clip, voice.position, voice.gain, &out[mixChannels * done], frames);
+    done += frames;
+    voice.position += frames;
+    if (loops && voice.position == clipFrames) voice.position = 0;
+  }
+  return voice.position < clipFrames;
+}
+
+void Mixer::limit(std::span<float> out) {
+  // A gain that drops at once to hold a peak at the ceiling and recovers slowly: the sum of many
+  // voices is turned down, never clipped.
+  for (std::size_t i = 0; i + 1 < out.size(); i += 2) {
+    const float left = out[i] * headroom;
+    const float right = out[i + 1] * headroom;
+    const float peak = std::max(std::abs(left), std::abs(right));
+    limiterGain_ += (1.0f - limiterGain_) * limiterRelease;
+    if (peak * limiterGain_ > ceiling) limiterGain_ = ceiling / peak;
+    // The clamp only takes off the rounding of ceiling / peak * peak.
+    out[i] = std::clamp(left * limiterGain_, -ceiling, ceiling);
+    out[i + 1] = std::clamp(right * limiterGain_, -ceiling, ceiling);
+  }
+}
+
+void Mixer::mix(std::span<float> out) {
+  std::fill(out.begin(), out.end(), 0.0f);
+  std::erase_if(voices_, [&](Voice& voice) { return !addVoice(voice, out, false); });
+  if (music_) addVoice(*music_, out, true);
+  limit(out);
+}
+
+}  // namespace topple::audio
