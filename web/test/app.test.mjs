@@ -248,7 +248,7 @@ describe('saves in the browser\'s storage', () => {
     // The skins screen, then the prism list's second skin at 100 coins.
     await tapAt(page, { x: 360, y: 390 });
     await waitForFrames(page, 10);
-    await tapAt(page, { x: 360, y: 570 });
+    await tapAt(page, { x: 360, y: 647 });
     await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._topple_probe())).coins === 50,
       { timeout: 20000, polling: 'raf' });
     await page.close();

@@ -3,37 +3,21 @@
 // WebGL2 on SwiftShader, as the browser test runs it.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
-import { serve } from '../serve.mjs';
+import { launchBrowser, probe, serveBuild, waitForFrames } from './support.mjs';
 
-const buildFolder = fileURLToPath(new URL('../../build/web', import.meta.url));
 const touch = { isMobile: true, hasTouch: true };
 
 let server, browser, origin;
 
 before(async () => {
-  server = await serve(buildFolder, 0);
-  origin = `http://127.0.0.1:${server.address().port}/`;
-  browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium', headless: true,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox'],
-  });
+  ({ server, origin } = await serveBuild());
+  browser = await launchBrowser();
 });
 
 after(async () => {
   await browser?.close();
   server?.close();
 });
-
-const probe = (page) => page.evaluate(() => JSON.parse(UTF8ToString(Module._topple_probe())));
-
-async function waitForFrames(page, count) {
-  await page.waitForFunction(() => globalThis.Module?.started, { timeout: 60000 });
-  const from = (await probe(page)).frames ?? 0;
-  await page.waitForFunction((target) => JSON.parse(UTF8ToString(Module._topple_probe())).frames >= target,
-    { timeout: 60000 }, from + count);
-}
 
 // The game in a fresh profile on a screen of `viewport`, `insets` (CSS pixels) standing in for
 // the device's safe-area insets through the page's own inset variables.
