@@ -6,9 +6,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/draw2d/text_align.h"
-
 #include "platform/draw2d/screen_rect.h"
+#include "platform/draw2d/text_align.h"
 #include "platform/engine/component.h"
 
 namespace topple::ui {
@@ -52,6 +51,7 @@ class RectTransform : public Component {
     bool stretch = false;
     TextAlign point = TextAlign::MiddleCenter;
   };
+  // Outer none: not an anchor's name. Inner none: no anchor ("").
   static std::optional<std::optional<Anchor>> parseAnchor(const std::string& name);
 
   glm::vec2 size_{100.0f, 100.0f};
