@@ -1,5 +1,6 @@
 #include "platform/audio/sound_decoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -117,8 +118,15 @@ DecodedSamples decodeVorbis(std::string_view bytes, const std::string& name) {
   return decoded;
 }
 
+// A Vorbis decoder may overshoot full scale, and a damaged stream decode to anything: the mixer
+// takes only samples within full scale.
+void keepWithinFullScale(std::vector<float>& samples) {
+  for (float& s : samples) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+}
+
 // The file's samples as stereo at the mixer's rate: a mono frame goes to both sides.
-SoundClip toMixFormat(const DecodedSamples& in) {
+SoundClip toMixFormat(DecodedSamples in) {
+  keepWithinFullScale(in.samples);
   SoundClip stereo;
   if (in.channels == 2) {
     stereo.samples = in.samples;

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "support/temp_folder.h"
 #include "support/wav_bytes.h"
 
 namespace topple::audio {
@@ -21,6 +25,22 @@ TEST(SoundDecoder, AMonoFileAtHalfTheRateComesOutStereoAndTwiceAsLongBetweenItsS
   // Both sides alike; every second frame halfway between the file's; the last holds.
   EXPECT_THAT(clip.samples,
               ::testing::ElementsAre(0.0f, 0.0f, 0.25f, 0.25f, 0.5f, 0.5f, 0.25f, 0.25f, 0.0f, 0.0f, 0.0f, 0.0f));
+}
+
+TEST(SoundDecoder, AVorbisFileIsDecodedAndConvertedToTheMixersRate) {
+  // A quarter of a second of 440 Hz at half of full scale, mono at 44100 Hz (fixtures/make-tone-ogg).
+  const SoundClip clip =
+      decodeSound(testing_support::readFile(TOPPLE_SOURCE_DIR "/tests/platform/audio/fixtures/tone.ogg"), "tone.ogg");
+  EXPECT_NEAR(static_cast<double>(clip.frames()), 0.25 * mixRate, 2.0);
+  float peak = 0.0f;
+  int crossings = 0;
+  for (std::size_t i = 0; i < clip.frames(); ++i) {
+    EXPECT_EQ(clip.samples[2 * i], clip.samples[2 * i + 1]) << "a mono file sounds alike on both sides";
+    peak = std::max(peak, std::abs(clip.samples[2 * i]));
+    if (i > 0 && (clip.samples[2 * i] >= 0.0f) != (clip.samples[2 * i - 2] >= 0.0f)) ++crossings;
+  }
+  EXPECT_NEAR(peak, 0.5f, 0.05f);
+  EXPECT_NEAR(crossings, 2 * 440 / 4, 4) << "440 Hz over a quarter of a second";
 }
 
 TEST(SoundDecoder, ChunksBeforeTheFormatAndOddSizedOnesAreSteppedOver) {
