@@ -10,6 +10,7 @@ namespace {
 // slow enough not to pump at the rate of a tone, fast enough that a burst does not duck what
 // follows for long.
 constexpr float limiterRelease = 1.0f / (0.06f * mixRate);
+constexpr float limiterSnap = 1e-4f;
 
 // Adds `frames` frames of the clip from `position` at `gain`: a plain sum, in groups of eight
 // samples of which the compiler makes vector instructions (it does not vectorise a loop of
@@ -79,7 +80,23 @@ bool Mixer::addVoice(Voice& voice, std::span<float> out, bool loops) {
   return voice.position < clipFrames;
 }
 
+float Mixer::peakOf(std::span<const float> block) {
+  // In groups, as addFrames, so that the compiler vectorises it.
+  constexpr std::size_t group = 8;
+  float peaks[group] = {};
+  std::size_t i = 0;
+  for (; i + group <= block.size(); i += group)
+    for (std::size_t j = 0; j < group; ++j) peaks[j] = std::max(peaks[j], std::abs(block[i + j]));
+  for (; i < block.size(); ++i) peaks[0] = std::max(peaks[0], std::abs(block[i]));
+  return *std::max_element(std::begin(peaks), std::end(peaks));
+}
+
 void Mixer::limit(std::span<float> out) {
+  // Most blocks need no limiting: scaled by the headroom, and the gain is back at 1.
+  if (limiterGain_ == 1.0f && peakOf(out) * headroom <= ceiling) {
+    for (float& s : out) s *= headroom;
+    return;
+  }
   // A gain that drops at once to hold a peak at the ceiling and recovers slowly: the sum of many
   // voices is turned down, never clipped.
   for (std::size_t i = 0; i + 1 < out.size(); i += 2) {
@@ -92,6 +109,8 @@ void Mixer::limit(std::span<float> out) {
     out[i] = std::clamp(left * limiterGain_, -ceiling, ceiling);
     out[i + 1] = std::clamp(right * limiterGain_, -ceiling, ceiling);
   }
+  // The recovery would never quite reach 1 in floats; within -80 dB of it, it is there.
+  if (1.0f - limiterGain_ < limiterSnap) limiterGain_ = 1.0f;
 }
 
 void Mixer::mix(std::span<float> out) {

@@ -59,6 +59,7 @@ class Mixer {
   // Adds the voice's next frames into the block; false once its clip has ended.
   static bool addVoice(Voice& voice, std::span<float> out, bool loops);
   void limit(std::span<float> out);
+  static float peakOf(std::span<const float> block);
 
   Random random_;
   std::unordered_map<const BankedSound*, std::vector<SoundClip>> pitched_;

@@ -54,6 +54,19 @@ TEST(Mixer, AQuietSoundPassesAtTheHeadroomsGainUntouchedByTheLimiter) {
   EXPECT_FLOAT_EQ(out[2 * 30], 0.5f * Mixer::headroom);
 }
 
+TEST(Mixer, AfterABurstTheLimiterComesBackToFullGain) {
+  const BankedSound burst = squareSound(4800, 1.0f, {.voiceLimit = 32, .pitchSpread = 0.0f});
+  const BankedSound tone = squareSound(96000, 0.5f, {.pitchSpread = 0.0f});
+  Mixer mixer;
+  for (int i = 0; i < 32; ++i) mixer.play(burst, 1.0f);
+  mixer.play(tone, 1.0f);
+  const std::vector<float> during = mixed(mixer, 4800);
+  EXPECT_FLOAT_EQ(peakOf(during), Mixer::ceiling) << "held at the ceiling under the burst";
+  mixed(mixer, 48000);
+  const std::vector<float> after = mixed(mixer, 100);
+  EXPECT_FLOAT_EQ(std::abs(after[0]), 0.5f * Mixer::headroom);
+}
+
 TEST(Mixer, ANewVoiceOverTheSoundsLimitStealsItsOldest) {
   const BankedSound tone = squareSound(48000, 0.2f, {.voiceLimit = 2, .pitchSpread = 0.0f});
   Mixer stealing, unstolen;
