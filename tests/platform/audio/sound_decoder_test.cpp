@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/ogg_pages.h"
 #include "support/temp_folder.h"
 #include "support/wav_bytes.h"
 
@@ -50,6 +51,18 @@ TEST(SoundDecoder, ChunksBeforeTheFormatAndOddSizedOnesAreSteppedOver) {
   EXPECT_EQ(decodeSound(file, "list.wav").frames(), 1u);
 }
 
+// One whole Ogg page, its checksum right, holding these bytes as its one packet.
+std::string vorbisPageOf(const std::string& packet) {
+  std::string page("OggS\x00\x02", 6);
+  page += std::string(20, '\0');  // granule, serial, sequence, checksum
+  page += static_cast<char>(1);
+  page += static_cast<char>(packet.size());
+  page += packet;
+  const std::uint32_t checksum = oggPageChecksum(page);
+  for (int i = 0; i < 4; ++i) page[22 + i] = static_cast<char>(checksum >> (8 * i) & 0xFF);
+  return page;
+}
+
 TEST(SoundDecoder, ABadFileIsRefusedNamingItAndWhatIsWrong) {
   const std::string good = wavBytes(1, 48000, {1, 2, 3, 4});
   struct Case {
@@ -68,7 +81,8 @@ TEST(SoundDecoder, ABadFileIsRefusedNamingItAndWhatIsWrong) {
       {good.substr(0, good.size() - 2), "its \"data\" chunk runs past the end of the file"},
       {good.substr(0, 36), "a WAV file with no data chunk"},
       {good.substr(0, 12), "a WAV file with no format chunk"},
-      {"OggS\x00\x02 not really a stream", "not a Vorbis stream the decoder can read"},
+      {"OggS\x00\x02 not really a stream", "the file ends inside an Ogg page at byte 0"},
+      {vorbisPageOf("not a Vorbis header"), "not a Vorbis stream the decoder can read"},
   };
   for (const Case& c : cases) {
     try {
