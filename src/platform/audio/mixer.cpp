@@ -55,14 +55,15 @@ const SoundClip& Mixer::pitchedClip(const BankedSound& sound) {
 }
 
 void Mixer::play(const BankedSound& sound, float gain) {
-  if (sound.clip.frames() == 0) return;
+  // Silence, and a gain that is no number (which would reach every later sample), plays nothing.
+  if (sound.clip.frames() == 0 || !(gain > 0.0f)) return;
   while (voicesOf(sound) >= std::max(sound.traits.voiceLimit, 1)) stealOldestOf(sound);
   const SoundClip& clip = pitchedClip(sound);
   voices_.push_back({&sound, &clip, std::clamp(gain, 0.0f, 1.0f) * sound.traits.gain, 0, started_++});
 }
 
 void Mixer::playMusic(const BankedSound& music, float gain) {
-  if (music.clip.frames() == 0) return stopMusic();
+  if (music.clip.frames() == 0 || !(gain > 0.0f)) return stopMusic();
   music_ = Voice{&music, &music.clip, std::clamp(gain, 0.0f, 1.0f) * music.traits.gain * musicShare, 0, started_++};
 }
 

@@ -45,6 +45,15 @@ TEST(Mixer, FortyFullScaleVoicesAtOnceStayUnderFullScale) {
   }
 }
 
+TEST(Mixer, AGainOfNothingOrNoNumberPlaysNothing) {
+  const BankedSound tone = squareSound(4800, 0.5f);
+  Mixer mixer;
+  for (float gain : {0.0f, -1.0f, std::nanf("")}) mixer.play(tone, gain);
+  mixer.playMusic(tone, std::nanf(""));
+  EXPECT_EQ(mixer.voiceCount(), 0u);
+  EXPECT_EQ(peakOf(mixed(mixer, 100)), 0.0f);
+}
+
 TEST(Mixer, AQuietSoundPassesAtTheHeadroomsGainUntouchedByTheLimiter) {
   const BankedSound tone = squareSound(4800, 0.5f, {.pitchSpread = 0.0f});
   Mixer mixer;
