@@ -21,6 +21,9 @@ class ContentSource {
   virtual int sceneCount() const = 0;
   // Creates the scene's objects, staged: the engine attaches and activates them.
   virtual std::vector<SceneObject*> buildScene(Engine& engine, int buildIndex) = 0;
+  // The scene likely to be built next: a source that reads files may start reading it now, off
+  // the frame thread. A hint only; building another scene first is no fault.
+  virtual void prefetchScene(int buildIndex) { (void)buildIndex; }
   // A template tree held as an asset, or nullptr when there is none at that path.
   virtual SceneObject* loadResource(Engine& engine, std::string_view path) = 0;
   // The folder the content's files (textures, fonts) lie in; nullopt for content made in code,
