@@ -22,7 +22,7 @@ class ScenePrefetch {
   ScenePrefetch() = default;
   ScenePrefetch(const ScenePrefetch&) = delete;
   ScenePrefetch& operator=(const ScenePrefetch&) = delete;
-  // Waits for work still under way: it reads only what the reader was given.
+  // Waits for work still under way (the futures of std::async do), so no worker outlives it.
   ~ScenePrefetch() = default;
 
   // Starts reading the scene at this build index; a prefetch of another index is dropped.
