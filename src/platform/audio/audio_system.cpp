@@ -25,7 +25,9 @@ void AudioSystem::play(std::string_view sound, float gain) {
 }
 
 void AudioSystem::playMusic(std::string_view music) {
-  music_ = lookUp(music);
+  const BankedSound* asked = lookUp(music);
+  if (asked && asked == music_) return;
+  music_ = asked;
   if (!music_) return mixer_.stopMusic();
   if (musicOn_) mixer_.playMusic(*music_);
 }

@@ -40,7 +40,8 @@ class AudioSystem : public EngineSystem {
   // A sound by its file stem under assets/sounds/ ("shot_0", "coin"...); unknown names log once
   // and play nothing. gain 0..1; pitch spread and the per-sound voice limit come from the bank.
   void play(std::string_view sound, float gain = 1.0f);
-  // Loops, quieter than the effects; replaces the last.
+  // Loops, quieter than the effects; replaces the last. The music already playing goes on (a stage's
+  // music asked for again at each level does not start over); an unknown name stops the music.
   void playMusic(std::string_view music);
   void stopMusic();
   // Effects: off stops those playing and plays no new ones.

@@ -25,6 +25,9 @@ class Mixer {
   // A voice's pitch is one of this many, evenly spread across the sound's pitch spread. The
   // sound is resampled to each once, at its first play, so mixing a voice is a plain sum.
   static constexpr int pitchSteps = 7;
+  // A voice cut short (stolen, or the music stopped or replaced) fades out over this many frames
+  // (2.7 ms) rather than stop on a click.
+  static constexpr std::size_t fadeFrames = 128;
 
   // The seed of the mixer's own generator, which draws the pitches: never the game's random
   // numbers, so sound never moves the game.
@@ -35,7 +38,7 @@ class Mixer {
   void play(const BankedSound& sound, float gain);
   // Replaces the music: the sound loops from its start, at its own pitch, until stopped.
   void playMusic(const BankedSound& music, float gain = 1.0f);
-  void stopMusic() { music_.reset(); }
+  void stopMusic();
   void stopEffects() { voices_.clear(); }
 
   // Writes the next block: out.size() / 2 stereo frames, interleaved.
@@ -44,12 +47,15 @@ class Mixer {
   std::size_t voiceCount() const { return voices_.size(); }
 
  private:
-  struct Voice {
+  struct Playing {
     const BankedSound* sound;
     const SoundClip* clip;  // the sound at the voice's pitch
     float gain;
     std::size_t position;  // in the clip's frames
     std::uint64_t startOrder;
+  };
+  struct Voice : Playing {
+    std::size_t fadeLeft;  // frames of its fade left; 0 while it plays on
   };
 
   int voicesOf(const BankedSound& sound) const;
@@ -57,13 +63,16 @@ class Mixer {
   // The sound at one of its pitches, drawn from the mixer's generator.
   const SoundClip& pitchedClip(const BankedSound& sound);
   // Adds the voice's next frames into the block; false once its clip has ended.
-  static bool addVoice(Voice& voice, std::span<float> out, bool loops);
+  static bool addVoice(Playing& voice, std::span<float> out, bool loops);
+  // A voice in its fade; false once the fade (or the clip) is over.
+  static bool addFadingVoice(Voice& voice, std::span<float> out);
   void limit(std::span<float> out);
+  static float peakOf(std::span<const float> block);
 
   Random random_;
   std::unordered_map<const BankedSound*, std::vector<SoundClip>> pitched_;
   std::vector<Voice> voices_;
-  std::optional<Voice> music_;
+  std::optional<Playing> music_;
   std::uint64_t started_ = 0;
   float limiterGain_ = 1.0f;
 };

@@ -1,11 +1,14 @@
 #include "platform/audio/sound_decoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "platform/audio/ogg_pages.h"
 
 // Debian's stb package carries stb_vorbis compiled; the web build compiles it itself.
 #define STB_VORBIS_HEADER_ONLY
@@ -17,6 +20,10 @@ namespace {
 constexpr std::uint16_t pcmFormat = 1;
 constexpr std::uint16_t extensibleFormat = 0xFFFE;
 constexpr int maxFileRate = 384000;
+// All the Vorbis decoder's memory, given to it whole, so that a damaged stream can neither leak
+// (the decoder loses some of its own allocations on some errors) nor take more. Real streams
+// need about a tenth of it.
+constexpr std::size_t vorbisMemoryBytes = 1 << 20;
 
 // Decoded samples at the file's own rate and channel count, full scale 1.
 struct DecodedSamples {
@@ -95,11 +102,15 @@ DecodedSamples decodeWav(std::string_view bytes, const std::string& name) {
 
 DecodedSamples decodeVorbis(std::string_view bytes, const std::string& name) {
   if (bytes.size() > INT32_MAX) refuse(name, "too long to decode");
+  if (auto problem = oggFramingProblem(bytes)) refuse(name, *problem);
   int error = 0;
+  std::vector<char> memory(vorbisMemoryBytes);
+  const stb_vorbis_alloc allocation{memory.data(), static_cast<int>(memory.size())};
   const std::unique_ptr<stb_vorbis, void (*)(stb_vorbis*)> vorbis(
       stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()),
-                             &error, nullptr),
+                             &error, &allocation),
       stb_vorbis_close);
+  if (!vorbis && error == VORBIS_outofmem) refuse(name, "a Vorbis stream that needs more memory than a sound may take");
   if (!vorbis) refuse(name, "not a Vorbis stream the decoder can read (error " + std::to_string(error) + ")");
   const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
   checkShape(name, info.channels, static_cast<int>(std::min<unsigned>(info.sample_rate, INT32_MAX)));
@@ -117,8 +128,15 @@ DecodedSamples decodeVorbis(std::string_view bytes, const std::string& name) {
   return decoded;
 }
 
+// A Vorbis decoder may overshoot full scale, and a damaged stream decode to anything: the mixer
+// takes only samples within full scale.
+void keepWithinFullScale(std::vector<float>& samples) {
+  for (float& s : samples) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+}
+
 // The file's samples as stereo at the mixer's rate: a mono frame goes to both sides.
-SoundClip toMixFormat(const DecodedSamples& in) {
+SoundClip toMixFormat(DecodedSamples in) {
+  keepWithinFullScale(in.samples);
   SoundClip stereo;
   if (in.channels == 2) {
     stereo.samples = in.samples;

@@ -116,6 +116,21 @@ TEST(AudioSystem, SoundOffSilencesTheEffectsAndMusicOffTheMusicUntilTurnedOnAgai
   EXPECT_EQ(sounded.audio->voiceCount(), 0u) << "only the music came back";
 }
 
+TEST(AudioSystem, TheMusicAskedForAgainGoesOnAndAnotherReplacesIt) {
+  auto musicOf = [](const std::function<void(AudioSystem&)>& second) {
+    SoundedEngine sounded;
+    sounded.audio->playMusic("long");
+    sounded.engine.runFrame(frameSeconds);
+    second(*sounded.audio);
+    sounded.engine.runFrame(frameSeconds);
+    return std::vector<std::int16_t>(sounded.audio->lastBlock().begin(), sounded.audio->lastBlock().end());
+  };
+  const auto onceOnly = musicOf([](AudioSystem&) {});
+  EXPECT_EQ(musicOf([](AudioSystem& audio) { audio.playMusic("long"); }), onceOnly);
+  EXPECT_NE(musicOf([](AudioSystem& audio) { audio.playMusic("tick"); }), onceOnly);
+  EXPECT_FALSE(silent(onceOnly));
+}
+
 TEST(AudioSystem, AnUnknownSoundPlaysNothingAndIsToldOnce) {
   SoundedEngine sounded;
   std::vector<std::string> said;

@@ -19,7 +19,7 @@ BankedSound squareSound(std::size_t frames, float amplitude, SoundTraits traits 
   return sound;
 }
 
-std::vector<float> mixed(Mixer& mixer, std::size_t frames) {
+std::vector<float> mixed(Mixer& mixer, std::size_t frames = Mixer::fadeFrames) {
   std::vector<float> out(frames * mixChannels);
   mixer.mix(out);
   return out;
@@ -45,6 +45,15 @@ TEST(Mixer, FortyFullScaleVoicesAtOnceStayUnderFullScale) {
   }
 }
 
+TEST(Mixer, AGainOfNothingOrNoNumberPlaysNothing) {
+  const BankedSound tone = squareSound(4800, 0.5f);
+  Mixer mixer;
+  for (float gain : {0.0f, -1.0f, std::nanf("")}) mixer.play(tone, gain);
+  mixer.playMusic(tone, std::nanf(""));
+  EXPECT_EQ(mixer.voiceCount(), 0u);
+  EXPECT_EQ(peakOf(mixed(mixer, 100)), 0.0f);
+}
+
 TEST(Mixer, AQuietSoundPassesAtTheHeadroomsGainUntouchedByTheLimiter) {
   const BankedSound tone = squareSound(4800, 0.5f, {.pitchSpread = 0.0f});
   Mixer mixer;
@@ -54,7 +63,20 @@ TEST(Mixer, AQuietSoundPassesAtTheHeadroomsGainUntouchedByTheLimiter) {
   EXPECT_FLOAT_EQ(out[2 * 30], 0.5f * Mixer::headroom);
 }
 
-TEST(Mixer, ANewVoiceOverTheSoundsLimitStealsItsOldest) {
+TEST(Mixer, AfterABurstTheLimiterComesBackToFullGain) {
+  const BankedSound burst = squareSound(4800, 1.0f, {.voiceLimit = 32, .pitchSpread = 0.0f});
+  const BankedSound tone = squareSound(96000, 0.5f, {.pitchSpread = 0.0f});
+  Mixer mixer;
+  for (int i = 0; i < 32; ++i) mixer.play(burst, 1.0f);
+  mixer.play(tone, 1.0f);
+  const std::vector<float> during = mixed(mixer, 4800);
+  EXPECT_FLOAT_EQ(peakOf(during), Mixer::ceiling) << "held at the ceiling under the burst";
+  mixed(mixer, 48000);
+  const std::vector<float> after = mixed(mixer, 100);
+  EXPECT_FLOAT_EQ(std::abs(after[0]), 0.5f * Mixer::headroom);
+}
+
+TEST(Mixer, ANewVoiceOverTheSoundsLimitStealsItsOldestWhichFadesOutQuickly) {
   const BankedSound tone = squareSound(48000, 0.2f, {.voiceLimit = 2, .pitchSpread = 0.0f});
   Mixer stealing, unstolen;
   stealing.play(tone, 1.0f);
@@ -65,9 +87,22 @@ TEST(Mixer, ANewVoiceOverTheSoundsLimitStealsItsOldest) {
     mixed(*mixer, 37);
     mixer->play(tone, 1.0f);
   }
+  // The first voice fades out over a few milliseconds, not on a click ...
+  const std::vector<float> fading = mixed(stealing), kept = mixed(unstolen);
+  for (std::size_t frame = 0; frame < Mixer::fadeFrames; ++frame) {
+    const float left = 1.0f - static_cast<float>(frame) / Mixer::fadeFrames;
+    EXPECT_NEAR(std::abs(fading[2 * frame] - kept[2 * frame]), 0.2f * Mixer::headroom * left, 1e-6f) << frame;
+  }
+  // ... and the two later voices are what is left: the mix is as if it had never played.
   EXPECT_EQ(stealing.voiceCount(), 2u);
-  // The two later voices are what is left: the mix is as if the first had never played.
   EXPECT_EQ(mixed(stealing, 2000), mixed(unstolen, 2000));
+}
+
+TEST(Mixer, AVoiceNotYetHeardIsStolenAtOnceAndTheVoiceLimitHolds) {
+  const BankedSound tone = squareSound(48000, 0.2f, {.voiceLimit = 3, .pitchSpread = 0.0f});
+  Mixer mixer;
+  for (int i = 0; i < 40; ++i) mixer.play(tone, 1.0f);
+  EXPECT_EQ(mixer.voiceCount(), 3u);
 }
 
 TEST(Mixer, ThePitchSpreadComesFromTheMixersOwnSeed) {
@@ -108,6 +143,9 @@ TEST(Mixer, AVoiceEndsWithItsClipAndTheMusicLoopsUnderTheEffects) {
   EXPECT_FLOAT_EQ(out[2 * 150], loop.clip.samples[2 * 50] * Mixer::musicShare * Mixer::headroom);
   EXPECT_FLOAT_EQ(out[2 * 249], loop.clip.samples[2 * 49] * Mixer::musicShare * Mixer::headroom);
   mixer.stopMusic();
+  const std::vector<float> fade = mixed(mixer);
+  EXPECT_GT(peakOf(fade), 0.0f) << "stopped music fades out";
+  EXPECT_LT(std::abs(fade.back()), 0.01f * Mixer::headroom);
   EXPECT_EQ(peakOf(mixed(mixer, 10)), 0.0f);
 }
 
