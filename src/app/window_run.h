@@ -59,6 +59,8 @@ class WindowRun {
   void play(std::optional<std::int64_t> frameLimit, const Clock& clock = monotonicSeconds);
   // Draw calls of the last drawn frame.
   int lastDrawCalls() const;
+  // What draws the frames, for their figures.
+  const render::GlBackend& backend() const { return *backend_; }
   // The window was closed or the system ends the app.
   bool quitRequested() const { return quitRequested_; }
   // The app's quit moment (the save files sync), then the recording's end. Throws
