@@ -48,6 +48,8 @@ struct Arguments {
   std::string screenshot;
   std::string record;
   std::string now;
+  bool stats = false;
+  int quality = 1;
   std::string saveFile, saveKey, saveType, saveValue;
 };
 
@@ -188,6 +190,7 @@ int check(const Arguments& a) {
 
 // Without a display the game plays itself, as a server can show it.
 int playHeadless(const Arguments& a) {
+  if (a.stats) std::cerr << "topple: --stats counts drawn frames; a headless game draws none\n";
   std::cout << "topple: no display to open a window on, so the game plays itself headless for " << a.frames
             << " frames (its touches made by the autoplayer).\n";
   HeadlessRunOptions options{sessionOptions(a), a.frames, pathOption(a.dump)};
@@ -212,6 +215,8 @@ int play(const Arguments& a) {
   if (!render::displayAvailable()) return playHeadless(a);
   WindowRunOptions options{sessionOptions(a), windowOptions(a, glm::ivec2(0)), pathOption(a.record)};
   options.session.advertsOnScreen = true;
+  options.quality = a.quality == 0 ? render::RenderQuality::Low : render::RenderQuality::High;
+  if (a.stats) options.stats = &std::cout;
   return playInWindow(std::move(options), a.framesGiven ? std::optional(a.frames) : std::nullopt, pathOption(a.dump),
                       std::cout, std::cerr);
 }
@@ -289,6 +294,9 @@ int runCommandLine(int argc, char** argv) {
       ->check(windowSizeCheck);
   playCommand->add_option("--record", a.record, "write the session's input to this file, to replay with run --input");
   playCommand->add_option("--dump", a.dump, "write the final scene as JSON to this file");
+  playCommand->add_flag("--stats", a.stats, "print a line a second: fps, frame ms, draw calls, GPU ms per pass");
+  playCommand->add_option("--quality", a.quality, "render quality: 1 high (default), 0 low (a smaller shadow map)")
+      ->check(CLI::Range(0, 1));
 
   CLI::App* runCommand =
       app.add_subcommand("run", "run the frame loop on a virtual 60 fps clock, in a window or headless");

@@ -9,6 +9,7 @@
 
 #include "app/game_session.h"
 #include "app/headless_run.h"
+#include "platform/render/render_quality.h"
 #include "platform/render/sdl_window.h"
 #include "platform/render/texture_data.h"
 
@@ -30,6 +31,10 @@ struct WindowRunOptions {
   render::WindowOptions window;
   // Where to record the session's input (docs/input-script.md).
   std::optional<std::filesystem::path> recording;
+  // How much pixel work the frames take (the shadow map's size).
+  render::RenderQuality quality = render::RenderQuality::High;
+  // `play --stats`: a line of the frames' figures a second (statsLine) goes here.
+  std::ostream* stats = nullptr;
 };
 
 // The game in a window: the session drawn through the GL backend into an SDL window, shown with
@@ -80,6 +85,7 @@ class WindowRun {
   input::SdlInput* windowInput_ = nullptr;
   input::InputRecorder* recorder_ = nullptr;
   float step_ = 0.0f;  // of the frame being run, for the recording
+  std::ostream* stats_ = nullptr;
   bool paused_ = false;
   bool quitRequested_ = false;
   bool finished_ = false;
