@@ -29,8 +29,7 @@ bool hasTimerQueries(GlFlavour flavour) {
 }  // namespace
 
 GlPassTimer::GlPassTimer(GlFlavour flavour)
-    : available_(hasTimerQueries(flavour)),
-      disjointReported_(flavour != GlFlavour::Core33) {
+    : available_(hasTimerQueries(flavour)), disjointReported_(flavour != GlFlavour::Core33) {
   if (available_)
     for (FrameQueries& frame : frames_)
       for (QueryName& query : frame.queries) query = QueryName::create();
