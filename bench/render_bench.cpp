@@ -9,9 +9,11 @@
 // Prints per N: bench render n=N ms_per_frame=X draw_calls=D. With TOPPLE_RENDER_PICTURE set to
 // a folder, also writes each course's frame there as render_N.png.
 //
-// Then the real game: stage 0 played by the autoplayer in a 720x1280 offscreen window, every part
-// of the frame counted (input, game logic, physics, drawing, the swap): bench render stage=0
-// ms_per_frame=X draw_calls=D.
+// Then the real game: stage 0 played by the autoplayer in an offscreen window of 720x1280 and of
+// 360x640, every part of the frame counted (input, game logic, physics, drawing, the swap) over
+// 300 frames after 180, then 120 frames more with the passes timed on the GPU: bench render
+// stage=0 size=WxH ms_per_frame=X draw_calls=D gpu_ms=G, D the most any timed frame issued and
+// G the mean of the GPU's per-pass times summed ("unavailable" without timer queries).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -140,6 +142,7 @@ std::optional<double> gpuMilliseconds(const render::GlBackend& backend) {
 void BM_RenderStage(benchmark::State& state) {
   constexpr int warmUpStageFrames = 180;  // the pre-level screen, then into play
   constexpr int timedStageFrames = 300;
+  constexpr int gpuTimedFrames = 120;
   const glm::ivec2 size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
   const std::filesystem::path data = freshDataFolder();
   std::ostringstream report;
@@ -167,14 +170,21 @@ void BM_RenderStage(benchmark::State& state) {
       for (int i = 0; i < timedStageFrames; ++i) {
         run.runFrame(app::GameSession::frameTime);
         render::glFinish();
-        if (const auto gpu = gpuMilliseconds(run.backend())) {
-          gpuMs += *gpu;
-          ++gpuFrames;
-        }
         drawCalls = std::max(drawCalls, run.lastDrawCalls());
       }
       msPerFrame = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
                    timedStageFrames;
+      // The GPU's figures come from frames of their own, so the timed frames are a player's, without
+      // queries.
+      run.backend().timePasses(true);
+      for (int i = 0; i < gpuTimedFrames; ++i) {
+        run.runFrame(app::GameSession::frameTime);
+        render::glFinish();
+        if (const auto gpu = gpuMilliseconds(run.backend())) {
+          gpuMs += *gpu;
+          ++gpuFrames;
+        }
+      }
     }
   }
   std::filesystem::remove_all(data);

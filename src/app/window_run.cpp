@@ -27,6 +27,7 @@ WindowRun::WindowRun(WindowRunOptions options)
       backend_(std::make_unique<render::GlBackend>(window_->flavour())),
       stats_(options.stats) {
   backend_->setQuality(options.quality);
+  backend_->timePasses(stats_ != nullptr);
   SessionOptions& session = options.session;
   if (!session.input) session.input = windowInput();
   if (options.recording) {

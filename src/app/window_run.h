@@ -65,7 +65,7 @@ class WindowRun {
   // Draw calls of the last drawn frame.
   int lastDrawCalls() const;
   // What draws the frames, for their figures.
-  const render::GlBackend& backend() const { return *backend_; }
+  render::GlBackend& backend() { return *backend_; }
   // The window was closed or the system ends the app.
   bool quitRequested() const { return quitRequested_; }
   // The app's quit moment (the save files sync), then the recording's end. Throws

@@ -36,6 +36,8 @@ class GlBackend final : public RenderBackend {
   // GPU milliseconds per pass of a recent frame; none without timer queries (gpuTimesAvailable).
   const std::optional<PerPass<double>>& gpuTimes() const { return timer_.lastFrame(); }
   bool gpuTimesAvailable() const { return timer_.available(); }
+  // Times the passes from the next frame on; off until asked for (GlPassTimer::setEnabled).
+  void timePasses(bool on) { timer_.setEnabled(on); }
   // From the next frame on; the shadow map's size follows it (shadowMapSize).
   void setQuality(RenderQuality quality) { quality_ = quality; }
 

@@ -36,7 +36,7 @@ GlPassTimer::GlPassTimer(GlFlavour flavour)
 }
 
 void GlPassTimer::beginFrame() {
-  if (!available_) return;
+  if (!enabled_) return;
   // Oldest first, so the latest figures are those of the newest frame that came back.
   for (std::size_t i = 1; i <= framesInFlight; ++i) collect(frames_[(current_ + i) % framesInFlight]);
   current_ = (current_ + 1) % framesInFlight;
@@ -71,14 +71,14 @@ void GlPassTimer::collect(FrameQueries& frame) {
 }
 
 void GlPassTimer::begin(RenderPass pass) {
-  if (!available_) return;
+  if (!enabled_) return;
   FrameQueries& frame = frames_[current_];
   frame.used[static_cast<std::size_t>(pass)] = true;
   glBeginQuery(timeElapsed, frame.queries[static_cast<std::size_t>(pass)].id());
 }
 
 void GlPassTimer::end() {
-  if (available_) glEndQuery(timeElapsed);
+  if (enabled_) glEndQuery(timeElapsed);
 }
 
 }  // namespace topple::render

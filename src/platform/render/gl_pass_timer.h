@@ -18,6 +18,9 @@ class GlPassTimer {
   explicit GlPassTimer(GlFlavour flavour);
 
   bool available() const { return available_; }
+  // Timing is off until asked for: in play nobody reads the figures, and the queries are a dozen
+  // GL calls a frame (in a browser, calls out of the module) and work for the driver.
+  void setEnabled(bool enabled) { enabled_ = enabled && available_; }
   // Collects the earlier frames' results that are ready, then starts this frame's queries.
   void beginFrame();
   // Times what the GPU does for `pass` until end(); one pass at a time.
@@ -38,6 +41,7 @@ class GlPassTimer {
   void collect(FrameQueries& frame);
 
   bool available_ = false;
+  bool enabled_ = false;
   bool disjointReported_ = false;  // GLES: a disjoint event (a clock change) spoils the results
   std::array<FrameQueries, framesInFlight> frames_;
   std::size_t current_ = 0;
