@@ -1,6 +1,5 @@
 #include "platform/render/gl_pass_timer.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace topple::render {
@@ -10,6 +9,11 @@ namespace {
 constexpr GLenum timeElapsed = 0x88BF;  // GL_TIME_ELAPSED, GL_TIME_ELAPSED_EXT
 constexpr GLenum gpuDisjoint = 0x8FBB;  // GL_GPU_DISJOINT_EXT
 
+#ifdef __EMSCRIPTEN__
+// The web build's GL layer makes timer queries through the WebGL1 extension's calls, which a
+// WebGL2 context's extension lacks: the first query stopped the page. The browser is not timed.
+bool hasTimerQueries(GlFlavour) { return false; }
+#else
 bool hasExtension(const char* wanted) {
   GLint count = 0;
   glGetIntegerv(GL_NUM_EXTENSIONS, &count);
@@ -21,10 +25,9 @@ bool hasExtension(const char* wanted) {
 }
 
 bool hasTimerQueries(GlFlavour flavour) {
-  // A browser names its WebGL2 extension with the webgl2 suffix.
-  return flavour == GlFlavour::Core33 || hasExtension("GL_EXT_disjoint_timer_query") ||
-         hasExtension("GL_EXT_disjoint_timer_query_webgl2");
+  return flavour == GlFlavour::Core33 || hasExtension("GL_EXT_disjoint_timer_query");
 }
+#endif
 
 }  // namespace
 
