@@ -35,7 +35,7 @@ test-asan: deps
 # Each fuzz target for FUZZ_SECONDS (under ASan and UBSan), from the seeds in fuzz/corpus on a
 # scratch corpus in build/fuzz; a crash is written to build/fuzz/artifacts and fails the run.
 FUZZ_SECONDS ?= 60
-FUZZERS = save_file scene input_script ad_settings font texture record_replay
+FUZZERS = save_file scene input_script ad_settings font texture record_replay sound_file
 # Inputs are cut at 64 KiB, except fonts: the real one, the font seed, is 700 KiB.
 FUZZ_MAX_LEN = 65536
 FUZZ_MAX_LEN_font = 1048576

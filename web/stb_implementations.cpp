@@ -5,3 +5,5 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 #include <stb_truetype.h>
+// stb_vorbis has its code in the header unless told otherwise.
+#include <stb_vorbis.h>

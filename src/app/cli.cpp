@@ -13,6 +13,8 @@
 #include "app/window_run.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/ad_settings_error.h"
+#include "platform/audio/sound_bank.h"
+#include "platform/audio/sound_decoder.h"
 #include "platform/base/std_compat.h"
 #include "platform/draw2d/font_atlas.h"
 #include "platform/input/input_recorder.h"
@@ -47,9 +49,10 @@ struct Arguments {
   bool fullscreen = false;
   std::string screenshot;
   std::string record;
+  std::string audioOut;
   std::string now;
   bool stats = false;
-  int quality = 1;
+  std::optional<int> quality;
   std::string saveFile, saveKey, saveType, saveValue;
 };
 
@@ -58,6 +61,7 @@ SessionOptions sessionOptions(const Arguments& a) {
   options.assetsDir = a.assets.empty() ? defaultAssetsDir() : std::filesystem::path(a.assets);
   options.dataDir = a.dataDir.empty() ? defaultDataDir() : std::filesystem::path(a.dataDir);
   options.seed = a.seed;
+  options.soundRecording = a.audioOut.empty() ? std::nullopt : std::optional<std::filesystem::path>(a.audioOut);
   return options;
 }
 
@@ -168,6 +172,17 @@ bool checkFont(const std::filesystem::path& assets) {
   }
 }
 
+// The sounds and their table, as a session loads them.
+bool checkSounds(const std::filesystem::path& assets) {
+  try {
+    audio::SoundBank::load(assets / "sounds");
+    return true;
+  } catch (const audio::SoundFileError& e) {
+    std::cout << e.what() << "\n";
+    return false;
+  }
+}
+
 int check(const Arguments& a) {
   const std::filesystem::path assets = a.assets.empty() ? defaultAssetsDir() : std::filesystem::path(a.assets);
   try {
@@ -178,10 +193,11 @@ int check(const Arguments& a) {
       for (const auto& w : contentWarnings(library)) std::cout << "warning: " << w.describe() << "\n";
     const bool adsSound = checkAdSettings(assets);
     const bool fontSound = checkFont(assets);
-    if (faults.empty() && adsSound && fontSound)
+    const bool soundsSound = checkSounds(assets);
+    if (faults.empty() && adsSound && fontSound && soundsSound)
       std::cout << "content is sound: " << library.sceneCount() << " scenes, " << library.resourcePaths().size()
                 << " resources\n";
-    return faults.empty() && adsSound && fontSound ? 0 : 1;
+    return faults.empty() && adsSound && fontSound && soundsSound ? 0 : 1;
   } catch (const ContentError& e) {
     std::cout << e.what() << "\n";
     return 1;
@@ -215,7 +231,8 @@ int play(const Arguments& a) {
   if (!render::displayAvailable()) return playHeadless(a);
   WindowRunOptions options{sessionOptions(a), windowOptions(a, glm::ivec2(0)), pathOption(a.record)};
   options.session.advertsOnScreen = true;
-  options.quality = a.quality == 0 ? render::RenderQuality::Low : render::RenderQuality::High;
+  options.session.soundDevice = true;
+  if (a.quality) options.quality = *a.quality == 0 ? render::RenderQuality::Low : render::RenderQuality::High;
   if (a.stats) options.stats = &std::cout;
   return playInWindow(std::move(options), a.framesGiven ? std::optional(a.frames) : std::nullopt, pathOption(a.dump),
                       std::cout, std::cerr);
@@ -295,7 +312,9 @@ int runCommandLine(int argc, char** argv) {
   playCommand->add_option("--record", a.record, "write the session's input to this file, to replay with run --input");
   playCommand->add_option("--dump", a.dump, "write the final scene as JSON to this file");
   playCommand->add_flag("--stats", a.stats, "print a line a second: fps, frame ms, draw calls, GPU ms per pass");
-  playCommand->add_option("--quality", a.quality, "render quality: 1 high (default), 0 low (a smaller shadow map)")
+  playCommand
+      ->add_option("--quality", a.quality,
+                   "render quality: 1 high, 0 low (a smaller shadow map); default: the settings' quality")
       ->check(CLI::Range(0, 1));
 
   CLI::App* runCommand =
@@ -310,6 +329,8 @@ int runCommandLine(int argc, char** argv) {
   runCommand->add_option("--tap", a.taps, "FRAME:X:Y: finger 0 down during that frame (repeatable)");
   runCommand->add_option("--hold", a.holds, "FIRST-LAST:X:Y: finger 0 down over those frames (repeatable)");
   runCommand->add_flag("--autoplay", a.autoplay, "play by itself through touches, one line per finished level");
+  runCommand->add_option("--audio-out", a.audioOut,
+                         "write the sound the run's frames made to this WAV file (48 kHz stereo, 16-bit)");
   runCommand->add_option("--screenshot", a.screenshot, "write the last frame's picture to this PNG file");
   runCommand->add_option("--window", a.windowSize, "window size, e.g. 540x960 (default: 720x1280)")
       ->check(windowSizeCheck);

@@ -8,6 +8,7 @@
 #include "platform/ads/ad_service.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/animation/animation_system.h"
+#include "platform/audio/audio_system.h"
 #include "platform/engine/asset_library.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
@@ -30,6 +31,8 @@ GameSession::GameSession(SessionOptions options) {
   if (error || !std::filesystem::is_directory(options.dataDir))
     throw std::runtime_error("cannot use the data folder " + options.dataDir.string() + ": " + error.message());
 
+  audio::SoundBank sounds = audio::SoundBank::load(options.assetsDir / "sounds");
+
   engine_ = std::make_unique<Engine>(EngineSettings{options.dataDir, options.seed});
   // Systems take their turns in the order they are added: input before the UI it feeds.
   if (!options.input) options.input = std::make_unique<input::ScriptedInput>();
@@ -47,8 +50,23 @@ GameSession::GameSession(SessionOptions options) {
   // After the physics world: its turn after each step sees the poses the world wrote back.
   engine_->addSystem(std::make_unique<render::RenderSystem>(options.assetsDir));
   ui::addInterfaceDrawing(*engine_, options.assetsDir);
+  addSound(std::move(sounds), options);
   engine_->setContent(std::move(library));
   engine_->openScene(0);
+}
+
+void GameSession::addSound(audio::SoundBank sounds, const SessionOptions& options) {
+  audio::AudioOutputs outputs;
+  if (options.soundDevice) outputs.device = audio::AudioDevice::open();
+  if (options.soundRecording) outputs.recording = std::make_unique<audio::WavWriter>(*options.soundRecording);
+  // Its own seed from the run's: the same run gives the same pitches, and the game's random
+  // numbers are never drawn for sound.
+  engine_->addSystem(std::make_unique<audio::AudioSystem>(std::move(sounds), std::move(outputs), options.seed));
+}
+
+void GameSession::quit() {
+  engine_->quit();
+  if (auto problem = engine_->system<audio::AudioSystem>()->finishRecording()) throw std::runtime_error(*problem);
 }
 
 void GameSession::runFrames(std::int64_t count) {

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
+#include "platform/audio/sound_bank.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_source.h"
 
@@ -18,12 +20,17 @@ struct SessionOptions {
   // The adverts take the screen (a window, or the replay of a window session): the advert overlay
   // shows them, takes the touches meanwhile and lets the player close them (docs/ads.md).
   bool advertsOnScreen = false;
+  // Sound goes to the sound card (a window's play; a failure to open one is silence) and to this
+  // WAV file (run --audio-out) when given; a headless run never looks for a sound card.
+  bool soundDevice = false;
+  std::optional<std::filesystem::path> soundRecording{};
 };
 
 // The game, set up on the real content: content checked, platform systems added, the first
 // scene of the build list opened. Throws ContentError when the content is not sound,
 // ads::AdSettingsError when the advertising settings are not, and std::runtime_error when the
-// data folder cannot be made or the interface's font cannot be read.
+// data folder cannot be made, the interface's font cannot be read or a sound file is bad
+// (audio::SoundFileError, naming it).
 class GameSession {
  public:
   explicit GameSession(SessionOptions options);
@@ -31,13 +38,16 @@ class GameSession {
   Engine& engine() { return *engine_; }
   // Runs frames on the virtual clock (frameTime each).
   void runFrames(std::int64_t count);
-  // The app's quit moment (the save files sync).
-  void quit() { engine_->quit(); }
+  // The app's quit moment (the save files sync), then the sound recording is written out; throws
+  // std::runtime_error naming the recording when it cannot be.
+  void quit();
 
   // The frame time step of the virtual clock that headless runs and scripted window runs use.
   static constexpr float frameTime = 1.0f / 60.0f;
 
  private:
+  void addSound(audio::SoundBank sounds, const SessionOptions& options);
+
   std::unique_ptr<Engine> engine_;
 };
 

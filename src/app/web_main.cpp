@@ -94,6 +94,7 @@ class BrowserGame {
     options.session.assetsDir = "/assets";
     options.session.dataDir = saveDir;
     options.session.advertsOnScreen = true;
+    options.session.soundDevice = true;
     if (autoplay) {
       auto player = std::make_unique<Autoplayer>(1, std::cout, Autoplayer::Videos::Never);
       autoplayer_ = player.get();

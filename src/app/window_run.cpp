@@ -6,6 +6,7 @@
 
 #include "app/autoplayer.h"
 #include "app/frame_stats.h"
+#include "core/settings.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/draw2d/screen_layers.h"
 #include "platform/input/input_recorder.h"
@@ -20,13 +21,17 @@ namespace {
 // While paused, the loop waits for the window's events this long at a time.
 constexpr int pausedWaitMs = 100;
 
+render::RenderQuality savedQuality(const std::filesystem::path& dataFolder) {
+  return loadSettings(dataFolder).quality == 0 ? render::RenderQuality::Low : render::RenderQuality::High;
+}
+
 }  // namespace
 
 WindowRun::WindowRun(WindowRunOptions options)
     : window_(render::SdlWindow::open(options.window)),
       backend_(std::make_unique<render::GlBackend>(window_->flavour())),
       stats_(options.stats) {
-  backend_->setQuality(options.quality);
+  backend_->setQuality(options.quality.value_or(savedQuality(options.session.dataDir)));
   backend_->timePasses(stats_ != nullptr);
   SessionOptions& session = options.session;
   if (!session.input) session.input = windowInput();

@@ -31,8 +31,9 @@ struct WindowRunOptions {
   render::WindowOptions window;
   // Where to record the session's input (docs/input-script.md).
   std::optional<std::filesystem::path> recording;
-  // How much pixel work the frames take (the shadow map's size).
-  render::RenderQuality quality = render::RenderQuality::High;
+  // How much pixel work the frames take (the shadow map's size); none: as the player's settings
+  // in the data folder say (settings.kvs, key quality: 1 high, 0 low).
+  std::optional<render::RenderQuality> quality = std::nullopt;
   // `play --stats`: a line of the frames' figures a second (statsLine) goes here.
   std::ostream* stats = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/game_sounds.h"
 #include "core/save_load_cache.h"
 #include "core/scene_contract.h"
 #include "core/scene_helpers.h"
@@ -103,11 +104,13 @@ void GameManager::initVantel() {
 }
 
 void GameManager::onInterstitialEvent(const std::string& eventName, const std::string&) {
+  soundIfClosed(eventName);
   if (eventName == ads::AdClient::loadFailedEvent || eventName == ads::AdClient::closedEvent)
     ad->loadInterstitial(interstitialID);
 }
 
 void GameManager::onRewardedVideoEvent(const std::string& eventName, const std::string&) {
+  soundIfClosed(eventName);
   if (eventName == ads::AdClient::loadFailedEvent || eventName == ads::AdClient::closedEvent) {
     ad->loadRewardedVideo(videoID);
   } else if (eventName == ads::AdClient::rewardedEvent && singleton.get() == this) {
@@ -120,11 +123,17 @@ void GameManager::onRewardedVideoEvent(const std::string& eventName, const std::
   }
 }
 
+// Every manager of the run hears the client's events; only the shared one sounds them.
+void GameManager::soundIfClosed(const std::string& eventName) {
+  if (eventName == ads::AdClient::closedEvent && singleton.get() == this) sounds::play(engine(), sounds::advertClose);
+}
+
 void GameManager::requestRewardedVideo(const std::string& pageWord) {
   if (!ad) return;
   if (ad->isRewardedVideoReady()) {
     ad_page = pageWord;
     ad->showRewardedVideo();
+    sounds::play(engine(), sounds::advertOpen);
   } else {
     ad->loadRewardedVideo(videoID);
   }

@@ -108,6 +108,7 @@ class GameManager : public Component {
   void onStart() override;
 
  private:
+  void soundIfClosed(const std::string& eventName);
   struct Reward {
     std::string page;
     std::function<void()> pay;

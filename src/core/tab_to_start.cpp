@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/game_manager.h"
+#include "core/game_sounds.h"
 #include "core/scene_contract.h"
 #include "core/scene_helpers.h"
 #include "platform/engine/component_registry.h"
@@ -62,8 +63,9 @@ void TabToStart::showInterstitialOnEveryThirdStart() {
   if (k % startsPerInterstitial != 0) return;
   GameManager* manager = GameManager::singleton.get();
   if (manager == nullptr || !manager->ad) return;
-  if (manager->ad->isInterstitialReady()) manager->ad->showInterstitial();
-  else manager->ad->loadInterstitial(manager->interstitialID);
+  if (!manager->ad->isInterstitialReady()) return manager->ad->loadInterstitial(manager->interstitialID);
+  manager->ad->showInterstitial();
+  sounds::play(engine(), sounds::advertOpen);
 }
 
 void TabToStart::openmenu() {

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/game_manager.h"
+#include "core/game_sounds.h"
 #include "core/scene_contract.h"
 #include "core/scene_helpers.h"
 #include "core/totals.h"
@@ -46,11 +47,13 @@ void CheckFallBoxes::payFor(SceneObject& landed) {
     manager->main_diamond = addedToTotal(manager->main_diamond, 1);
     setLabel(diamond_text, std::to_string(manager->main_diamond));
     setLabel(root_diamond_text, std::to_string(manager->main_diamond));
+    sounds::play(engine(), sounds::diamond);
     engine().destroy(&landed);
   } else if (lale.front() == contract::boxTagPrefix) {
     manager->main_coin = addedToTotal(manager->main_coin, 1);
     setLabel(coin_text, std::to_string(manager->main_coin));
     setLabel(root_coin_text, std::to_string(manager->main_coin));
+    sounds::play(engine(), sounds::coin);
     engine().destroy(&landed);
   }
 }

@@ -25,6 +25,10 @@ void playCrashScreenAnim(const CrashFeedback& feedback);
 // Lowers the health bar and the game manager's health by `damageText` percent, records the text
 // as the last damage and ends the run in a crash, with the out-of-health panel, once health is
 // gone. A text that does not read as a number does no harm but is still recorded.
+// A hit sounds and, in a phone's browser, buzzes: briefly, or longer for the crash.
 void applyDamage(Engine& engine, const std::string& damageText, const CrashFeedback& feedback);
+
+inline constexpr int damageBuzzMs = 40;
+inline constexpr int crashBuzzMs = 250;
 
 }  // namespace topple

@@ -1,6 +1,7 @@
 #include "course/goal.h"
 
 #include "core/game_manager.h"
+#include "core/game_sounds.h"
 #include "core/save_load_cache.h"
 #include "core/scene_contract.h"
 #include "core/scene_helpers.h"
@@ -31,6 +32,7 @@ void Goal::touchedBy(const SceneObject& other) {
   GameManager* manager = GameManager::singleton.get();
   if (manager == nullptr) return;
   manager->EndGame(1);
+  sounds::play(engine(), sounds::levelComplete);
   // The only place where the totals paid by fallen boxes are kept; they reach disk at the next sync.
   SaveLoadCache::Save(SaveLoadCache::main, "diamond", manager->main_diamond);
   SaveLoadCache::Save(SaveLoadCache::main, "coin", manager->main_coin);

@@ -1,5 +1,6 @@
 #include "course/level_cleared.h"
 
+#include "core/game_sounds.h"
 #include "core/scene_contract.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
@@ -16,8 +17,12 @@ bool activeLevelHasBoxes(const Engine& engine) {
   return boxes == nullptr || boxes->childCount() > 0;
 }
 
-void releaseFinishLine(SceneObject& finishLine) {
-  if (auto* collider = finishLine.getComponent<BoxCollider>()) collider->setTrigger(false);
+void releaseFinishLine(Engine& engine, SceneObject& finishLine) {
+  if (auto* collider = finishLine.getComponent<BoxCollider>()) {
+    // Every box that lands after the last one checks again; the line sounds once, as it comes free.
+    if (collider->isTrigger()) sounds::play(engine, sounds::finishLine);
+    collider->setTrigger(false);
+  }
   if (auto* body = finishLine.getComponent<Rigidbody>()) {
     body->setKinematic(false);
     body->setUseGravity(true);
@@ -33,7 +38,7 @@ void makeBulletsTriggers(const Engine& engine) {
 
 void runLevelClearedCheck(Engine& engine, const Ref<SceneObject>& finishLine) {
   if (activeLevelHasBoxes(engine)) return;
-  if (SceneObject* line = finishLine.get()) releaseFinishLine(*line);
+  if (SceneObject* line = finishLine.get()) releaseFinishLine(engine, *line);
   makeBulletsTriggers(engine);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "core/game_sounds.h"
 #include "core/scene_contract.h"
 #include "core/scene_helpers.h"
 #include "course/crash_aftermath.h"
@@ -46,6 +47,7 @@ void BeforeStartLevelScreenController::keep_goin() {
 
 void BeforeStartLevelScreenController::get_ad_con() {
   setActive(bsl, false);
+  sounds::play(engine(), sounds::keepGoing);
   GameManager* manager = GameManager::singleton.get();
   if (manager != nullptr) {
     // Text that is no number gives nothing back, so the continue still resumes play.

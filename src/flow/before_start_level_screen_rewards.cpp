@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "core/game_sounds.h"
 #include "core/save_load_cache.h"
 #include "core/scene_contract.h"
 #include "core/scene_helpers.h"
@@ -179,6 +180,7 @@ void BeforeStartLevelScreenController::payReward(const TimedReward& reward) {
   SaveLoadCache::save_datetime(SaveLoadCache::main, reward.claimKey, save::localNow());
   this->*reward.secondsLeft = reward.countdownSeconds;
   if (ui::Text* label = rewardLabel(reward)) label->setText("");
+  sounds::play(engine(), sounds::reward);
 }
 
 }  // namespace topple

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/game_manager.h"
+#include "core/game_sounds.h"
 #include "core/save_load_cache.h"
 #include "core/scene_contract.h"
 #include "platform/engine/component_registry.h"
@@ -166,6 +167,7 @@ void Fire::onFrame() {
   // frame tries again.
   if (!castThrough(input->touch(0))) return;
   shoot(*muzzle, *bullet);
+  sounds::play(engine(), sounds::shot(SaveLoadCache::shooterKind()));
   tekGiris = true;
   t = 0.0f;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/game_manager.h"
+#include "core/game_sounds.h"
 #include "core/scene_contract.h"
 #include "core/scene_helpers.h"
 #include "core/skins_menu.h"
@@ -239,6 +240,7 @@ void MainMenu::buyWithCoins(SceneObject& s, const std::string& name) {
   const std::int32_t price = skins_menu::labelNumber(s.child(contract::coinCaptionChild));
   if (coin < price) return;
   coin -= price;
+  sounds::play(engine(), sounds::purchase);
   engine().destroy(s.child(contract::coinLockChild));
   skins_menu::showOwnedCaption(s.child(contract::coinCaptionChild), skins_menu::selectCaption);
   s.setTag(contract::tag::skinSelected);
@@ -337,6 +339,7 @@ void MainMenu::buyBoost(std::size_t upgrade, const Ref<SceneObject>& caption) {
 
   const auto level = static_cast<std::int32_t>(c);
   const std::int32_t total = current_diamond - level * skins_menu::boostPrice - skins_menu::boostPrice;
+  sounds::play(engine(), sounds::purchase);
   SaveLoadCache::Save(SaveLoadCache::main, "diamond", total);
   if (GameManager* manager = gameManager()) {
     manager->main_diamond = total;

@@ -159,6 +159,20 @@ describe('the web build in a phone browser', () => {
     await context.close();
   });
 
+  // Headless Chromium lets sound start without a gesture, so the test holds the sound back itself,
+  // after the first touch, as a phone browser does when it does not count a touchstart as one.
+  test('a suspended sound resumes on the next tap, after the first touch was spent', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context);
+    await tapAt(page, goButton);
+    await waitForFrames(page, 3);
+    await page.evaluate(() => Module.SDL2.audioContext.suspend());
+    assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'suspended');
+    await tapAt(page, middleBox);
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000, polling: 50 });
+    await context.close();
+  });
+
   test('a rewarded video on the screen pauses the game under it, which stores the saves', async () => {
     const context = await browser.createBrowserContext();
     const page = await openGame(context);

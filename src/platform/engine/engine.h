@@ -112,6 +112,9 @@ class Engine {
   // the app, as a full-screen view over it does on a phone: the pause moment is told when either
   // appPause or a suspension begins a pause, and its end once neither holds.
   void suspendPlay(bool suspended);
+  // The app is paused or play is suspended: what stands still with the game without being part
+  // of it (the sound) reads this.
+  bool paused() const { return appPaused_ || playSuspended_; }
 
   // --- services ---
   Random& random() { return random_; }

@@ -59,6 +59,7 @@ void EventSystem::release(glm::vec2 screenPoint) {
   pressed_.reset();
   if (pressed == nullptr || hit(screenPoint) != pressed) return;
   lastClicked_ = &pressed->object();
+  clicks_.invoke();
   pressed->click();
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine_object.h"
 #include "platform/engine/engine_system.h"
+#include "platform/ui/listener_list.h"
 
 namespace topple {
 class SceneObject;
@@ -44,6 +45,9 @@ class EventSystem : public EngineSystem {
   // The element that received the last click (set before its handlers run, so they may read
   // it); empty before any click and once that element is destroyed.
   Ref<SceneObject> lastClicked() const { return lastClicked_; }
+  // Told of every click, before the clicked element's own handlers run: what any press sounds
+  // like is one listener here, not a binding on every button.
+  ListenerList<>& clicks() { return clicks_; }
 
   // The element a press at this point would click, or nullptr (also where a touch target covers
   // what lies under it).
@@ -71,6 +75,7 @@ class EventSystem : public EngineSystem {
   std::vector<Ref<Canvas>> canvases_;
   Ref<Selectable> pressed_;
   Ref<SceneObject> lastClicked_;
+  ListenerList<> clicks_;
 };
 
 }  // namespace topple::ui

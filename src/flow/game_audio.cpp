@@ -1,0 +1,71 @@
+#include "flow/game_audio.h"
+
+#include "core/game_sounds.h"
+#include "platform/audio/audio_system.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/field_visitor.h"
+#include "platform/input/vibration.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/toggle.h"
+
+namespace topple {
+namespace {
+
+const auto registration = ComponentRegistration<GameAudio>("GameAudio")
+                              .operation("SoundToggled", &GameAudio::SoundToggled)
+                              .operation("MusicToggled", &GameAudio::MusicToggled);
+
+}  // namespace
+
+void GameAudio::visitFields(FieldVisitor& v) {
+  v("music", music);
+  v("sound_switch", sound_switch);
+  v("music_switch", music_switch);
+}
+
+void GameAudio::onCreate() {
+  settings_ = loadSettings(engine().persistentDataPath());
+  apply();
+  engine().ensureSystem<audio::AudioSystem>().playMusic(music);
+  showOnSwitches();
+  if (auto* events = engine().system<ui::EventSystem>())
+    clickListener_ = events->clicks().add([this] { sounds::play(engine(), sounds::click); });
+}
+
+void GameAudio::onDestroy() {
+  if (auto* events = engine().system<ui::EventSystem>()) events->clicks().remove(clickListener_);
+}
+
+void GameAudio::SoundToggled(bool on) {
+  if (on == settings_.sound) return;
+  settings_.sound = on;
+  keep();
+}
+
+void GameAudio::MusicToggled(bool on) {
+  if (on == settings_.music) return;
+  settings_.music = on;
+  keep();
+}
+
+void GameAudio::apply() {
+  auto& audio = engine().ensureSystem<audio::AudioSystem>();
+  audio.setSoundOn(settings_.sound);
+  audio.setMusicOn(settings_.music);
+  input::setVibrationOn(settings_.sound);
+}
+
+// The switches show the saved choice; each one's change comes back here as equal to it and is
+// not saved again.
+void GameAudio::showOnSwitches() {
+  if (ui::Toggle* sound = sound_switch.get()) sound->setIsOn(settings_.sound);
+  if (ui::Toggle* musicSwitch = music_switch.get()) musicSwitch->setIsOn(settings_.music);
+}
+
+void GameAudio::keep() {
+  apply();
+  saveSettings(engine().persistentDataPath(), settings_);
+}
+
+}  // namespace topple
