@@ -40,6 +40,8 @@ class GlBackend final : public RenderBackend {
   void timePasses(bool on) { timer_.setEnabled(on); }
   // From the next frame on; the shadow map's size follows it (shadowMapSize).
   void setQuality(RenderQuality quality) { quality_ = quality; }
+  // Texels a side of the shadow map the last frame used.
+  int shadowMapSide() const { return shadow_.mapSize(); }
 
  private:
   // Loads the GL entry points before any member below makes a GL object.
