@@ -7,7 +7,8 @@ import { pathToFileURL } from 'node:url';
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
+  '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+  '.ico': 'image/x-icon',
 };
 
 // The request's path, decoded and normalised; null when its %-encoding is malformed.
@@ -30,7 +31,7 @@ export function serve(folder, port) {
     try {
       const body = await readFile(file);
       response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream',
-                                'Cache-Control': 'no-cache' });
+                                'Content-Length': body.length, 'Cache-Control': 'no-cache' });
       response.end(body);
     } catch {
       response.writeHead(404).end();

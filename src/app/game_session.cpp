@@ -4,11 +4,15 @@
 #include <system_error>
 
 #include "app/content_check.h"
+#include "core/counter_pulse.h"
+#include "course/camera_shake.h"
+#include "course/catch_popups.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ad_service.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_system.h"
+#include "platform/draw2d/screen_layers.h"
 #include "platform/engine/asset_library.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
@@ -17,8 +21,23 @@
 #include "platform/render/visibility_system.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/interface_drawing.h"
+#include "shooting/strike_flash.h"
 
 namespace topple::app {
+namespace {
+
+// After the interface: the "+1"s paint over the canvases and under what the app lays over them
+// (the advert overlay).
+void addHitFeel(Engine& engine) {
+  engine.addSystem(std::make_unique<CameraShake>());
+  engine.addSystem(std::make_unique<StrikeFlash>());
+  engine.addSystem(std::make_unique<CounterPulse>());
+  auto& popups = engine.addSystem(std::make_unique<CatchPopups>());
+  engine.system<ui::ScreenLayers>()->addLayer(
+      [&engine, &popups](ui::UiPainter& painter) { popups.paint(engine, painter); });
+}
+
+}  // namespace
 
 GameSession::GameSession(SessionOptions options) {
   auto library = std::make_unique<AssetLibrary>(options.assetsDir);
@@ -50,6 +69,7 @@ GameSession::GameSession(SessionOptions options) {
   // After the physics world: its turn after each step sees the poses the world wrote back.
   engine_->addSystem(std::make_unique<render::RenderSystem>(options.assetsDir));
   ui::addInterfaceDrawing(*engine_, options.assetsDir);
+  if (options.hitFeel) addHitFeel(*engine_);
   addSound(std::move(sounds), options);
   engine_->setContent(std::move(library));
   engine_->openScene(0);

@@ -20,6 +20,10 @@ struct SessionOptions {
   // The adverts take the screen (a window, or the replay of a window session): the advert overlay
   // shows them, takes the touches meanwhile and lets the player close them (docs/ads.md).
   bool advertsOnScreen = false;
+  // The drawn-only hit feel: the camera shake on damage, the flash of a struck crate, the "+1"
+  // of a landing, the counters' pulse. Off, none of their systems is added, and the game plays
+  // the same (the tests compare the dumps).
+  bool hitFeel = true;
   // Sound goes to the sound card (a window's play; a failure to open one is silence) and to this
   // WAV file (run --audio-out) when given; a headless run never looks for a sound card.
   bool soundDevice = false;

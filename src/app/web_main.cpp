@@ -15,6 +15,7 @@
 #include "core/game_manager.h"
 #include "core/save_load_cache.h"
 #include "core/scene_contract.h"
+#include "core/settings.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ad_service.h"
 #include "platform/render/camera.h"
@@ -28,9 +29,12 @@ namespace {
 
 constexpr const char* saveDir = "/save";
 
-// The save folder written through to the browser's storage; the page queues a write asked for
-// while one is under way.
-void storeSaves() { EM_ASM(Module.storeSaves();); }
+// The save folder written through to the browser's storage (web/saves.js), starting at once.
+void storeSaves() { EM_ASM(Module.storeSaves(UTF8ToString($0)), saveDir); }
+
+// Device pixels per CSS pixel the canvas draws at most (web/pixel_ratio.js): 2 at high quality,
+// 1 at low, where a phone's own ratio of 3 or more would cost fill it cannot spare.
+int pixelRatioCap(const Settings& settings) { return settings.quality >= 1 ? 2 : 1; }
 
 // A fired bullet: a clone of the gun's bullet template, itself a clone of the shooter's.
 bool isFlyingBullet(const SceneObject& root) {
@@ -101,6 +105,8 @@ class BrowserGame {
       options.session.input = std::move(player);
     }
     options.window.flavour = render::GlFlavour::Es30;
+    // Before the window: SDL sizes the canvas by the ratio as it creates it.
+    EM_ASM(Module.pixelRatioCap = $0, pixelRatioCap(loadSettings(saveDir)));
     run_ = std::make_unique<WindowRun>(std::move(options));
     if (autoplayer_ != nullptr) autoplayer_->watch(run_->engine());
     SDL_AddEventWatch(watchEvents, this);
@@ -200,6 +206,12 @@ EMSCRIPTEN_KEEPALIVE int topple_start(int autoplay) {
   }
   emscripten_set_main_loop([] { game->turn(); }, 0, 0);
   return 1;
+}
+
+// The save files synced and written through now: the page calls it when it is hidden or left,
+// as the game's frames (and with them its own pause) stop with a hidden page.
+EMSCRIPTEN_KEEPALIVE void topple_sync_saves() {
+  if (topple::app::game) topple::SaveLoadCache::syncAll();
 }
 
 // The game's state for the browser test, as JSON.

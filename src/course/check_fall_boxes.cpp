@@ -7,6 +7,7 @@
 #include "core/scene_contract.h"
 #include "core/scene_helpers.h"
 #include "core/totals.h"
+#include "course/catch_popups.h"
 #include "course/level_cleared.h"
 #include "platform/animation/particle_emitter.h"
 #include "platform/engine/component_registry.h"
@@ -48,12 +49,14 @@ void CheckFallBoxes::payFor(SceneObject& landed) {
     setLabel(diamond_text, std::to_string(manager->main_diamond));
     setLabel(root_diamond_text, std::to_string(manager->main_diamond));
     sounds::play(engine(), sounds::diamond);
+    CatchPopups::show(engine(), landed.position(), CatchPopups::diamondColor);
     engine().destroy(&landed);
   } else if (lale.front() == contract::boxTagPrefix) {
     manager->main_coin = addedToTotal(manager->main_coin, 1);
     setLabel(coin_text, std::to_string(manager->main_coin));
     setLabel(root_coin_text, std::to_string(manager->main_coin));
     sounds::play(engine(), sounds::coin);
+    CatchPopups::show(engine(), landed.position(), CatchPopups::coinColor);
     engine().destroy(&landed);
   }
 }

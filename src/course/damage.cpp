@@ -3,6 +3,7 @@
 #include "core/game_manager.h"
 #include "core/game_sounds.h"
 #include "core/scene_contract.h"
+#include "course/camera_shake.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/input/vibration.h"
@@ -31,7 +32,10 @@ void feelDamage(Engine& engine, float damage) {
 
 void applyDamage(Engine& engine, const std::string& damageText, const CrashFeedback& feedback) {
   const float damage = contract::damageFraction(damageText);
-  if (damage != 0.0f) playCrashScreenAnim(feedback);
+  if (damage != 0.0f) {
+    playCrashScreenAnim(feedback);
+    CameraShake::shakeMainCamera(engine);
+  }
   if (ui::Image* bar = feedback.healthBar.get()) bar->setFillAmount(bar->fillAmount() - damage);
   GameManager* manager = GameManager::singleton.get();
   if (manager == nullptr) return;

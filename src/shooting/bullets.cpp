@@ -1,15 +1,11 @@
 #include "shooting/bullets.h"
 
-#include <algorithm>
-
 #include <glm/glm.hpp>
 
-#include "core/game_sounds.h"
 #include "core/scene_contract.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_visitor.h"
-#include "platform/physics/contact.h"
 #include "platform/physics/rigidbody.h"
 
 namespace topple {
@@ -34,14 +30,6 @@ void Bullets::onLateFrame() {
 
 void Bullets::onBecameInvisible() {
   if (!isParkedOrOwned()) engine().destroy(&object());
-}
-
-void Bullets::onContactBegin(const Contact& contact) {
-  if (contact.other == nullptr || contract::splitTag(contact.other->tag()).front() != contract::boxTagPrefix) return;
-  // A shot leaves the gun at some tens of units a second; a bullet rolling into a box is barely heard.
-  constexpr float loudSpeed = 30.0f;
-  const float gain = std::clamp(glm::length(contact.relativeVelocity) / loudSpeed, 0.2f, 1.0f);
-  sounds::play(engine(), sounds::crateHit, gain);
 }
 
 bool Bullets::isParkedOrOwned() const {

@@ -23,8 +23,6 @@ class Bullets : public Component {
   void visitFields(FieldVisitor& v) override;
   void onLateFrame() override;
   void onBecameInvisible() override;
-  // A strike on a box sounds, louder the faster it came; nothing else changes.
-  void onContactBegin(const Contact& contact) override;
 
  private:
   bool isParkedOrOwned() const;

@@ -1,5 +1,6 @@
 // The game's sounds and its two switches, end to end with the real content: what --audio-out
 // holds, what settings.kvs keeps across a restart, and that sound never moves the game.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,6 +132,20 @@ TEST_F(GameSoundsTest, EachSwitchSilencesItsOwnPart) {
       EXPECT_EQ(!silent(samples), c.effectsHeard);
     }
   }
+}
+
+// A sound the game names but the folder lacks plays nothing and says so once: played by itself
+// through three levels and an interstitial, the game names only sounds it has.
+TEST_F(GameSoundsTest, EverySoundOfThreeLevelsOfPlayIsInTheSoundsFolder) {
+  const TempFolder data;
+  const auto wav = scratch / "played.wav";
+  const auto played = testing_support::runTopple("run --headless --autoplay --no-videos --frames 1800 --data-dir " +
+                                                     data.path().string() + " --audio-out " + wav.string(),
+                                                 scratch);
+  EXPECT_EQ(played.exitCode, 0);
+  EXPECT_EQ(played.err, "");
+  EXPECT_THAT(played.out, ::testing::HasSubstr("level stage=0 level=2"));
+  EXPECT_FALSE(silent(samplesOf(readFile(wav))));
 }
 
 // The dump holds the whole scene as the run left it: the switches' state is the only thing sound

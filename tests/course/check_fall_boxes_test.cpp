@@ -7,9 +7,12 @@
 
 #include "core/scene_helpers.h"
 #include "course/boxes_.h"
+#include "course/catch_popups.h"
 #include "course/check_fall_boxes.h"
 #include "course/course_test_fixture.h"
 #include "platform/animation/particle_emitter.h"
+#include "platform/draw2d/font_atlas.h"
+#include "platform/draw2d/ui_painter.h"
 #include "platform/ui/text.h"
 
 namespace topple::coursetest {
@@ -111,6 +114,87 @@ TEST_F(CatchZoneTest, ALandingPaysByTagIntoBothLabelsAndVanishesInABurst) {
     EXPECT_TRUE(burst) << "a burst lasts a second";
     frames(10);
     EXPECT_FALSE(burst);
+  }
+}
+
+TEST_F(CatchZoneTest, WhatPaysShowsAPlusOneWhereItLandedThatRisesFadesAndGoes) {
+  auto& popups = engine.addSystem(std::make_unique<CatchPopups>());
+  const render::Camera* camera = render::Camera::main(engine);
+  struct Case {
+    std::string tag;
+    glm::vec4 color;
+  };
+  for (const Case& c : {Case{"Death_10", CatchPopups::coinColor}, Case{"Diamond", CatchPopups::diamondColor}}) {
+    SCOPED_TRACE(c.tag);
+    Ref<SceneObject> landing = box(c.tag, {0.0f, 50.0f, 12.0f}, boxContainer());
+    frames(1);
+    dropAndLand(landing.get());
+    ASSERT_EQ(bursts().size(), 1u);
+    // The burst stands where the box was counted.
+    const glm::vec2 landed(camera->worldToScreenPoint(bursts().front()->position()));
+    std::vector<CatchPopups::Shown> shown = popups.shown(engine);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NEAR(shown[0].screenPoint.x, landed.x, 0.01f);
+    EXPECT_NEAR(shown[0].screenPoint.y, landed.y, 0.01f);
+    EXPECT_EQ(shown[0].color, c.color);
+
+    frames(30);  // 0.6 of its 0.8 s
+    shown = popups.shown(engine);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NEAR(shown[0].screenPoint.y, landed.y - CatchPopups::rise * 0.75f, 1.0f) << "risen";
+    EXPECT_NEAR(shown[0].screenPoint.x, landed.x, 0.01f);
+    EXPECT_NEAR(shown[0].color.a, 0.5f, 0.01f) << "fading over the second half";
+    frames(11);
+    EXPECT_TRUE(popups.shown(engine).empty()) << "gone after its time";
+    frames(19);  // the burst goes too
+  }
+
+  Ref<SceneObject> unseen = box("Untagged", {0.0f, 50.0f, 12.0f});
+  unseen.get()->getComponent<render::MeshRenderer>()->setEnabled(false);
+  dropAndLand(unseen.get());
+  EXPECT_TRUE(popups.shown(engine).empty()) << "what pays nothing shows nothing";
+}
+
+TEST_F(CatchZoneTest, PlusOnesStandOverTheFloorsTopAndThoseThatPopTogetherStandSideBySide) {
+  auto& popups = engine.addSystem(std::make_unique<CatchPopups>());
+  const render::Camera* camera = render::Camera::main(engine);
+  SceneObject* floor = engine.createObject("Floor");
+  floor->setTag("Floor");
+  floor->setPosition({0.0f, -0.5f, 12.0f});
+  floor->setLocalScale({8.0f, 1.0f, 20.0f});
+  floor->addComponent<render::MeshFilter>()->setMesh(builtinMesh("Box"));
+  floor->addComponent<render::MeshRenderer>();
+  const Ref<SceneObject> left = box("Death_10", {-2.0f, 0.0f, 12.0f});
+  const Ref<SceneObject> right = box("Death_10", {2.0f, 0.0f, 12.0f});
+  for (int i = 0; i < 100 && (left || right); ++i) frames(1);
+  ASSERT_FALSE(left || right) << "both were counted";
+  const std::vector<CatchPopups::Shown> shown = popups.shown(engine);
+  ASSERT_EQ(shown.size(), 2u);
+  const glm::vec2 leftEdge(camera->worldToScreenPoint({-2.0f, 0.0f, 12.0f}));
+  const glm::vec2 rightEdge(camera->worldToScreenPoint({2.0f, 0.0f, 12.0f}));
+  EXPECT_NEAR(shown[0].screenPoint.x, leftEdge.x, 1.0f);
+  EXPECT_NEAR(shown[1].screenPoint.x, rightEdge.x + CatchPopups::besideGap, 1.0f);
+  // Both have risen alike from the floor's top since they popped in the same frame.
+  EXPECT_NEAR(shown[0].screenPoint.y, shown[1].screenPoint.y, 0.5f);
+  EXPECT_LE(shown[0].screenPoint.y, leftEdge.y);
+  EXPECT_GT(shown[0].screenPoint.y, leftEdge.y - 5.0f);
+
+  // Painted: each figure's gold ink is centred on its point (a shadow lies under it).
+  const ui::FontAtlas font(std::filesystem::path(TOPPLE_SOURCE_DIR) / "assets" / "fonts" / "DejaVuSans-Bold.ttf");
+  std::vector<render::UiBatch> batches;
+  ui::UiPainter painter(batches, font);
+  popups.paint(engine, painter);
+  ASSERT_EQ(batches.size(), 1u) << "one glyph texture";
+  for (const CatchPopups::Shown& s : shown) {
+    glm::vec2 low(1e9f), high(-1e9f);
+    for (const render::UiVertex& v : batches[0].vertices)
+      if (v.color == CatchPopups::coinColor && glm::distance(v.position, s.screenPoint) < CatchPopups::textHeight) {
+        low = glm::min(low, v.position);
+        high = glm::max(high, v.position);
+      }
+    ASSERT_LT(low.x, high.x) << "no gold ink near " << s.screenPoint.x;
+    EXPECT_NEAR((low.x + high.x) / 2, s.screenPoint.x, 3.0f);
+    EXPECT_NEAR((low.y + high.y) / 2, s.screenPoint.y, 0.2f * CatchPopups::textHeight);
   }
 }
 

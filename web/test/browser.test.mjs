@@ -2,26 +2,14 @@
 // touch screen at pixel ratio 2, so the 720x1280 layout fills it exactly.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
-import { serve } from '../serve.mjs';
-
-const buildFolder = fileURLToPath(new URL('../../build/web', import.meta.url));
-const phone = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-// Screen points of the first level's pre-level screen and course on the 720x1280 layout.
-const goButton = { x: 210, y: 1075 };
-const middleBox = { x: 360, y: 316 };
-const aimButton = { x: 560, y: 1075 };
+import { aimButton, changeStoredSave, goButton, hideAndStore, launchBrowser, middleBox, openGame as openPage,
+         phone, pixelsOf, probe, serveBuild, tapAt, waitForFrames } from './support.mjs';
 
 let server, browser, origin;
 
 before(async () => {
-  server = await serve(buildFolder, 0);
-  origin = `http://127.0.0.1:${server.address().port}/`;
-  browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium', headless: true,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox'],
-  });
+  ({ server, origin } = await serveBuild());
+  browser = await launchBrowser();
 });
 
 after(async () => {
@@ -30,54 +18,7 @@ after(async () => {
 });
 
 // A page in a fresh profile (its own storage), showing the game once `frames` frames have run.
-async function openGame(context, query = '', frames = 5) {
-  const page = await context.newPage();
-  page.on('pageerror', (error) => console.error('page error:', error.message));
-  await page.setViewport(phone);
-  await page.goto(origin + query);
-  await waitForFrames(page, frames);
-  return page;
-}
-
-const probe = (page) => page.evaluate(() => JSON.parse(UTF8ToString(Module._topple_probe())));
-
-async function waitForFrames(page, count) {
-  await page.waitForFunction(() => globalThis.Module?.started, { timeout: 60000 });
-  const from = (await probe(page)).frames ?? 0;
-  await page.waitForFunction((target) => JSON.parse(UTF8ToString(Module._topple_probe())).frames >= target,
-    { timeout: 60000 }, from + count);
-}
-
-// A tap at a point of the 720x1280 layout (CSS pixels are half of it).
-const tapAt = (page, point) => page.touchscreen.tap(point.x / 2, point.y / 2);
-
-// The screenshot's pixels as [r, g, b] in 0..1 at a point of the 720x1280 layout.
-async function pixelsOf(page) {
-  const png = await page.screenshot({ encoding: 'base64' });
-  const pixels = await page.evaluate(async (data) => {
-    const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    return { width: image.width, data: Array.from(context.getImageData(0, 0, image.width, image.height).data) };
-  }, png);
-  return (x, y) => {
-    const at = (Math.floor(y) * pixels.width + Math.floor(x)) * 4;
-    return [0, 1, 2].map((c) => pixels.data[at + c] / 255);
-  };
-}
-
-// The page is hidden, as when the player switches apps or locks the phone; resolves once the
-// save files it wrote are in the browser's storage.
-async function hideAndStore(page) {
-  const stored = await page.evaluate(() => Module.savesStored ?? 0);
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
-    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
-  await page.waitForFunction((before) => Module.savesStored > before && !Module.storing, { timeout: 20000 }, stored);
-}
+const openGame = (context, query = '', frames = 5) => openPage(context, origin + query, { frames });
 
 function hueOf([r, g, b]) {
   const high = Math.max(r, g, b), low = Math.min(r, g, b);
@@ -220,22 +161,8 @@ describe('the web build in a phone browser', () => {
     const context = await browser.createBrowserContext();
     const page = await openGame(context);
     await hideAndStore(page);
-    // With no game running (a page of the same origin showing a file), the stored file is spoilt.
-    await page.goto(origin + 'topple.js');
-    await page.evaluate(() => new Promise((done, fail) => {
-      const open = indexedDB.open('/save');
-      open.onerror = () => fail(open.error);
-      open.onsuccess = () => {
-        const files = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
-        const read = files.get('/save/main.kvs');
-        read.onsuccess = () => {
-          const write = files.put({ ...read.result, contents: new TextEncoder().encode('not a save file') },
-                                  '/save/main.kvs');
-          write.onsuccess = done;
-          write.onerror = () => fail(write.error);
-        };
-      };
-    }));
+    // With no game running, the stored file is spoilt: its newest copy holds what is no save file.
+    await changeStoredSave(page, origin, 'main.kvs', () => ({ bytes: new TextEncoder().encode('not a save file') }));
     await page.goto(origin);
     await waitForFrames(page, 5);
     const files = await page.evaluate(() => FS.readdir('/save'));

@@ -44,6 +44,13 @@ nlohmann::json parseDocument(std::string_view bytes, const std::string& file) {
     throw ContentError(ContentFault{file, "", std::string("broken JSON: ") + e.what()});
   }
 }
+// Reads nothing but the file: the scene prefetch calls it on a worker thread.
+nlohmann::json readContentDocument(const std::filesystem::path& root, const std::string& relativePath) {
+  const FileRead file = readBoundedFile(root / relativePath);
+  if (file.outcome != FileRead::Outcome::Read)
+    throw ContentError(ContentFault{relativePath, "", "cannot be read from " + root.string() + ": " + file.problem});
+  return parseDocument(file.bytes, relativePath);
+}
 }  // namespace
 
 AssetLibrary::AssetLibrary(std::filesystem::path root) : root_(std::move(root)) {
@@ -59,10 +66,7 @@ AssetLibrary::AssetLibrary(std::filesystem::path root) : root_(std::move(root)) 
 }
 
 nlohmann::json AssetLibrary::readDocument(const std::string& relativePath) const {
-  const FileRead file = readBoundedFile(root_ / relativePath);
-  if (file.outcome != FileRead::Outcome::Read)
-    throw ContentError(ContentFault{relativePath, "", "cannot be read from " + root_.string() + ": " + file.problem});
-  return parseDocument(file.bytes, relativePath);
+  return readContentDocument(root_, relativePath);
 }
 
 std::filesystem::path AssetLibrary::resourceFile(std::string_view path) const {
@@ -71,7 +75,14 @@ std::filesystem::path AssetLibrary::resourceFile(std::string_view path) const {
 
 std::vector<SceneObject*> AssetLibrary::buildScene(Engine& engine, int buildIndex) {
   const std::string& file = scenes_.at(static_cast<std::size_t>(buildIndex));
-  return buildSceneDocument(engine, file, readDocument(file));
+  std::optional<nlohmann::json> document = prefetch_.take(buildIndex);
+  if (!document) document = readDocument(file);
+  return buildSceneDocument(engine, file, *document);
+}
+
+void AssetLibrary::prefetchScene(int buildIndex) {
+  const std::string& file = scenes_.at(static_cast<std::size_t>(buildIndex));
+  prefetch_.start(buildIndex, [root = root_, file] { return readContentDocument(root, file); });
 }
 
 std::vector<SceneObject*> AssetLibrary::buildSceneFromBytes(Engine& engine, std::string_view bytes,

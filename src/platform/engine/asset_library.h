@@ -12,6 +12,7 @@
 
 #include "platform/engine/content_error.h"
 #include "platform/engine/content_source.h"
+#include "platform/engine/scene_prefetch.h"
 
 namespace topple {
 
@@ -24,7 +25,11 @@ class AssetLibrary final : public ContentSource {
   explicit AssetLibrary(std::filesystem::path root);
 
   int sceneCount() const override { return static_cast<int>(scenes_.size()); }
+  // Builds from the document read ahead when the scene is the one prefetched, else reads it now.
   std::vector<SceneObject*> buildScene(Engine& engine, int buildIndex) override;
+  // Reads and parses the scene on a worker thread. The content folder is taken not to change
+  // under a running game: the file as read now is the one built.
+  void prefetchScene(int buildIndex) override;
   SceneObject* loadResource(Engine& engine, std::string_view path) override;
   std::optional<std::filesystem::path> folder() const override { return root_; }
   // A scene from bytes held in memory, as buildScene builds one of the build list, its templates
@@ -55,6 +60,7 @@ class AssetLibrary final : public ContentSource {
   std::set<std::string, std::less<>> tags_;
   std::map<std::string, SceneObject*, std::less<>> resources_;
   std::vector<std::string> loading_;  // resources being built, outermost first, to catch cycles
+  ScenePrefetch prefetch_;
 };
 
 }  // namespace topple

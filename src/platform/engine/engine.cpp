@@ -569,6 +569,8 @@ void Engine::openScene(int buildIndex) {
   // Destroys asked for by the creation moments (a duplicate manager removing itself) happen now,
   // not at the end of the next frame: the scene opens at the end of a frame, or before the first.
   flushDestroyed();
+  // Stages are played in build order: the next one is read while this one is played.
+  if (buildIndex + 1 < content_->sceneCount()) content_->prefetchScene(buildIndex + 1);
 }
 
 SceneObject* Engine::loadResource(std::string_view path) {

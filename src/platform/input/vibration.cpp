@@ -14,10 +14,11 @@ bool on_ = true;
 void vibrate([[maybe_unused]] int milliseconds) {
   if (!on_) return;
 #ifdef __EMSCRIPTEN__
-  // Browsers without the vibration interface (desktops, some phones) lack the function.
+  // Browsers without the vibration interface (desktops, some phones) lack the function. The
+  // script is C++ tokens to the preprocessor and to clang-format, which would split a "===".
   EM_ASM(
       {
-        if (typeof navigator.vibrate == = "function") navigator.vibrate($0);
+        if (navigator.vibrate) navigator.vibrate($0);
       },
       milliseconds);
 #endif

@@ -55,6 +55,15 @@ glm::vec3 Camera::worldToScreenPoint(glm::vec3 worldPoint) const {
           view.z};
 }
 
+void Camera::setDrawnOffset(glm::vec3 shift, glm::quat turn) {
+  drawnShift_ = shift;
+  drawnTurn_ = turn;
+}
+
+glm::mat4 Camera::drawnOffset() const {
+  return glm::translate(glm::mat4(1.0f), drawnShift_) * glm::mat4_cast(drawnTurn_);
+}
+
 void Camera::visitFields(FieldVisitor& v) {
   v("fieldOfView", fieldOfView_);
   v("nearClip", nearClip_);

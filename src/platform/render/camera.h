@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/component.h"
 #include "platform/render/ray.h"
@@ -36,6 +37,13 @@ class Camera : public Component {
   // behind the camera, where x and y are mirrored and mean nothing).
   glm::vec3 worldToScreenPoint(glm::vec3 worldPoint) const;
 
+  // A shift and turn, in the camera's own axes, that the picture is seen from on top of the
+  // object's pose (a shake). Drawn only: the view the game reads (rays, projections, visibility)
+  // and the object's transform stay as the game set them, and no file holds it.
+  void setDrawnOffset(glm::vec3 shift, glm::quat turn);
+  // The offset as a matrix to apply after the object's pose; the identity when none is set.
+  glm::mat4 drawnOffset() const;
+
   void visitFields(FieldVisitor& v) override;
   void onEnable() override;
   void onDisable() override;
@@ -45,6 +53,8 @@ class Camera : public Component {
   float nearClip_ = 0.3f;
   float farClip_ = 1000.0f;
   bool isMain_ = true;
+  glm::vec3 drawnShift_{0.0f};
+  glm::quat drawnTurn_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace topple::render

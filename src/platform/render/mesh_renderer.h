@@ -30,6 +30,14 @@ class MeshRenderer : public Component {
   const std::string& texture() const { return texture_; }
   void setTexture(std::string texture) { texture_ = std::move(texture); }
 
+  // Drawn only, for short effects (a flash, a pop): a factor on the colour the instance is drawn
+  // in (above 1 brightens; the texture is multiplied by it) and a scale about the object's origin
+  // on top of its own. Neither is in a file or a copy, and visibility does not see the scale.
+  glm::vec4 drawnTint() const { return drawnTint_; }
+  void setDrawnTint(glm::vec4 tint) { drawnTint_ = tint; }
+  float drawnScale() const { return drawnScale_; }
+  void setDrawnScale(float scale) { drawnScale_ = scale; }
+
   // The filter on the same object, nullptr when there is none.
   MeshFilter* meshFilter() const;
 
@@ -52,6 +60,8 @@ class MeshRenderer : public Component {
   glm::vec4 color_{1.0f};
   std::string texture_;
   bool visible_ = false;
+  glm::vec4 drawnTint_{1.0f};
+  float drawnScale_ = 1.0f;
   std::size_t visibilitySlot_ = notRegistered;  // index in the VisibilitySystem's list
   mutable Ref<MeshFilter> filter_;
   mutable std::optional<Bounds> worldBounds_;

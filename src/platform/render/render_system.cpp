@@ -12,6 +12,15 @@
 #include "platform/render/visibility_system.h"
 
 namespace topple::render {
+namespace {
+
+glm::mat4 withDrawnScale(const glm::mat4& pose, const MeshRenderer& renderer) {
+  const float scale = renderer.drawnScale();
+  return scale == 1.0f ? pose : pose * glm::scale(glm::mat4(1.0f), glm::vec3(scale));
+}
+
+}  // namespace
+
 RenderSystem::RenderSystem(const std::filesystem::path& assetsDir) : textures_(assetsDir / textureFolder) {}
 
 void RenderSystem::setBackend(RenderBackend* backend, std::function<glm::ivec2()> pixelSize) {
@@ -50,7 +59,7 @@ void RenderSystem::addCamera(Engine& engine, FrameDrawList& out) {
     return;
   }
   // As Camera::viewMatrix, from the drawn pose; the object's scale does not reach the view.
-  const glm::mat4 pose = poses_.drawnMatrix(camera->object(), engine.physicsStepFraction());
+  const glm::mat4 pose = poses_.drawnMatrix(camera->object(), engine.physicsStepFraction()) * camera->drawnOffset();
   const glm::vec3 eye(pose[3]);
   out.view = glm::lookAtLH(eye, eye + glm::normalize(glm::vec3(pose[2])), glm::normalize(glm::vec3(pose[1])));
   out.projection = camera->projectionMatrix();
@@ -71,12 +80,12 @@ void RenderSystem::addMeshes(Engine& engine, FrameDrawList& out) {
   for (const MeshRenderer* renderer : visibility->renderers()) {
     const MeshFilter* filter = renderer->isVisible() ? renderer->meshFilter() : nullptr;
     if (filter == nullptr || filter->mesh() == nullptr) continue;
-    const glm::mat4 pose = poses_.drawnMatrix(renderer->object(), fraction);
+    const glm::mat4 pose = withDrawnScale(poses_.drawnMatrix(renderer->object(), fraction), *renderer);
     batchFor(out.meshes, *filter, nullptr, textures_.get(renderer->texture()))
-        .instances.push_back({pose, renderer->color()});
+        .instances.push_back({pose, renderer->color() * renderer->drawnTint()});
     for (const Material* material : filter->materialsOnFaces())
       batchFor(out.meshes, *filter, material, textures_.get(material->texture))
-          .instances.push_back({pose, material->color});
+          .instances.push_back({pose, material->color * renderer->drawnTint()});
   }
 }
 

@@ -18,17 +18,11 @@ bool staysInFolder(const std::filesystem::path& relative) {
          *relative.begin() != "..";
 }
 
-}  // namespace
-
-std::optional<std::string> textureProblem(const Component& component, const std::string& texture) {
-  if (texture.empty()) return std::nullopt;
-  const ContentSource* content = component.engine().content();
-  const std::optional<std::filesystem::path> folder = content ? content->folder() : std::nullopt;
-  if (!folder) return std::nullopt;
+std::optional<std::string> textureFileProblem(const std::filesystem::path& folder, const std::string& texture) {
   const std::filesystem::path relative(texture);
   if (!staysInFolder(relative))
     return "texture \"" + texture + "\" must be a path inside the " + textureFolder + " folder";
-  const std::filesystem::path textures = *folder / textureFolder;
+  const std::filesystem::path textures = folder / textureFolder;
   std::error_code error;  // a name the system refuses is no file, not an exception
   if (std::filesystem::symlink_status(textures / relative, error).type() == std::filesystem::file_type::not_found)
     return "no texture file " + std::string(textureFolder) + "/" + texture;
@@ -41,6 +35,17 @@ std::optional<std::string> textureProblem(const Component& component, const std:
     return e.what();
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> textureProblem(const Component& component, const std::string& texture) {
+  if (texture.empty()) return std::nullopt;
+  ContentSource* content = component.engine().content();
+  const std::optional<std::filesystem::path> folder = content ? content->folder() : std::nullopt;
+  if (!folder) return std::nullopt;
+  return content->fileProblem(std::string(textureFolder) + "/" + texture,
+                              [&] { return textureFileProblem(*folder, texture); });
 }
 
 std::shared_ptr<const TextureData> TextureCache::get(const std::string& name) {

@@ -1,6 +1,7 @@
 #include "platform/save/kvs_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -291,8 +292,7 @@ ReadOutcome entriesFromBytes(std::string_view bytes) {
   }
 }
 
-ReadOutcome readEntries(const std::filesystem::path& path) {
-  FileRead file = readBoundedFile(path);
+ReadOutcome entriesOf(const FileRead& file) {
   switch (file.outcome) {
     case FileRead::Outcome::Missing:
       return {};
@@ -305,6 +305,18 @@ ReadOutcome readEntries(const std::filesystem::path& path) {
   }
   return entriesFromBytes(file.bytes);
 }
+
+// Which file a path names now, and whether it changed since: nullopt when there is none.
+std::optional<std::array<std::int64_t, 4>> fileIdentity(const std::filesystem::path& path) {
+  struct ::stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  const std::int64_t modified =
+      static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+  return std::array<std::int64_t, 4>{static_cast<std::int64_t>(status.st_dev), static_cast<std::int64_t>(status.st_ino),
+                                     static_cast<std::int64_t>(status.st_size), modified};
+}
+
+ReadOutcome readEntries(const std::filesystem::path& path) { return entriesOf(readBoundedFile(path)); }
 
 std::string compactLocalNow() {
   std::time_t now = std::time(nullptr);
@@ -424,11 +436,13 @@ std::optional<std::string> KvsFile::fileBytes(const std::vector<Entry>& entries)
 }
 
 void KvsFile::loadFromDisk() {
-  ReadOutcome outcome = readEntries(path_);
+  FileRead file = readBoundedFile(path_);
+  ReadOutcome outcome = entriesOf(file);
   if (outcome.unreadable) return keepUnreadable(*outcome.problem);
   if (outcome.problem) return setAsideUnreadable(*outcome.problem);
   entries_ = std::move(outcome.entries);
   for (std::size_t i = 0; i < entries_.size(); ++i) indexByKey_.emplace(entries_[i].key, i);
+  if (file.outcome == FileRead::Outcome::Read) remember(std::move(file.bytes));
 }
 
 // Renames rather than deletes, so that whatever the player had can still be recovered by hand.
@@ -479,8 +493,11 @@ std::optional<std::string> KvsFile::readableText() {
 bool KvsFile::sync() {
   // Opening said so already; a warning at every pause and scene load would say nothing new.
   if (unreadable_) return false;
-  const std::optional<std::string> bytes = readableText();
+  std::optional<std::string> bytes = readableText();
   if (!bytes) return false;
+  // Every scene load syncs all the game's files, most of them unchanged: a write and two flushes
+  // to the disk each, which can stall the frame by milliseconds.
+  if (onDisk_ && onDisk_->bytes == *bytes && fileIdentity(path_) == onDisk_->identity) return true;
   std::filesystem::path temp = path_;
   temp += ".tmp-" + std::to_string(::getpid());
   if (auto problem = writeTempFile(temp, *bytes)) {
@@ -500,7 +517,14 @@ bool KvsFile::sync() {
                  "; the save may not survive a power loss");
     return false;
   }
+  remember(std::move(*bytes));
   return true;
+}
+
+void KvsFile::remember(std::string bytes) {
+  const auto identity = fileIdentity(path_);
+  if (identity) onDisk_ = OnDisk{std::move(bytes), *identity};
+  else onDisk_.reset();
 }
 
 }  // namespace topple::save

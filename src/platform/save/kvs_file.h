@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -87,6 +88,7 @@ class KvsFile {
   // could not be read at open is never replaced: false, without another warning. The file is
   // never longer than the reader takes (maxReadableFileBytes): indented, or compact when only
   // that fits; a cache too long either way is not written (one warning until it fits again).
+  // A file that already holds what would be written is not written again.
   bool sync();
 
  private:
@@ -96,6 +98,7 @@ class KvsFile {
   void setAsideUnreadable(const std::string& reason);
   void keepUnreadable(const std::string& reason);
   std::optional<std::string> readableText();
+  void remember(std::string bytes);
 
   template <typename T>
   std::optional<T> load(const std::string& key) const {
@@ -112,6 +115,14 @@ class KvsFile {
   std::optional<std::string> unreadable_;
   // The last sync found the values too long to write, and said so.
   bool saidTooLong_ = false;
+  // The file as this cache last read or wrote it whole: its bytes, and which file that was (device,
+  // inode, size, modification time). A sync that would write the same bytes over that same,
+  // untouched file leaves it alone.
+  struct OnDisk {
+    std::string bytes;
+    std::array<std::int64_t, 4> identity;
+  };
+  std::optional<OnDisk> onDisk_;
 };
 
 }  // namespace topple::save

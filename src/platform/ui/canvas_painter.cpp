@@ -23,6 +23,11 @@ void forEachOwnChild(const SceneObject& object, Visit&& visit) {
     if (child->activeInHierarchy() && child->getComponent<Canvas>() == nullptr) visit(*child);
 }
 
+ScreenRect scaledAboutCentre(const ScreenRect& rect, float scale) {
+  const glm::vec2 half = rect.size() * (0.5f * scale);
+  return {rect.centre() - half, rect.centre() + half};
+}
+
 }  // namespace
 
 void CanvasPainter::paint(const EventSystem& events, UiPainter& painter) {
@@ -58,9 +63,12 @@ void CanvasPainter::paintElement(const SceneObject& object, const EventSystem& e
       color *= selectable->tint(events.pressed() == selectable);
     painter.image(area, textures_.get(image->texture()), color, image->fillAmount());
   }
-  if (const Text* text = object.getComponent<Text>(); text != nullptr && text->enabled())
-    painter.text(text->text(), area, static_cast<float>(text->fontSize()) * std::abs(placement.scale.y), text->color(),
+  if (const Text* text = object.getComponent<Text>(); text != nullptr && text->enabled()) {
+    const float scale = text->drawnScale();
+    painter.text(text->text(), scaledAboutCentre(area, scale),
+                 static_cast<float>(text->fontSize()) * std::abs(placement.scale.y) * scale, text->color(),
                  text->alignment());
+  }
 }
 
 }  // namespace topple::ui

@@ -26,6 +26,11 @@ class Text : public Component {
   TextAlign alignment() const { return alignment_; }
   void setAlignment(TextAlign alignment);
 
+  // Drawn only (a pulse): the label is drawn this many times its size about its rectangle's
+  // centre. No file holds it and layout does not see it.
+  float drawnScale() const { return drawnScale_; }
+  void setDrawnScale(float scale) { drawnScale_ = scale; }
+
   void visitFields(FieldVisitor& v) override;
   std::vector<ContentFault> contentFaults() const override;
 
@@ -35,6 +40,7 @@ class Text : public Component {
   glm::vec4 color_{0.0f, 0.0f, 0.0f, 1.0f};
   std::string alignmentName_ = "MiddleCenter";  // as files write it
   TextAlign alignment_ = TextAlign::MiddleCenter;
+  float drawnScale_ = 1.0f;
 };
 
 }  // namespace topple::ui

@@ -121,6 +121,55 @@ TEST_F(RenderSystemTest, TheCameraGivesTheViewAndWithoutOneOnlyTheSkyIsLeft) {
   EXPECT_TRUE(drawn.meshes.empty()) << "nothing is visible without a camera";
 }
 
+TEST_F(RenderSystemTest, TheCamerasDrawnOffsetMovesOnlyThePictureAndGoesWhenCleared) {
+  cameraObject->setPosition({1, 5, -3});
+  cameraObject->setLocalEulerAngles({0, 90, 0});
+  addBox("Box", {8, 5, -3});
+  frame();
+  const glm::mat4 gameView = camera.viewMatrix();
+  const glm::quat roll = glm::angleAxis(glm::radians(2.0f), glm::vec3(0, 0, 1));
+  camera.setDrawnOffset({0.1f, -0.2f, 0.0f}, roll);
+  FrameDrawList drawn = renders.buildFrame(engine);
+  // The shift is along the camera's own axes: turned 90 degrees about y, its right is world -z.
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(drawn.cameraPosition, glm::vec3(1.0f, 4.8f, -3.1f), 1e-5f)))
+      << drawn.cameraPosition.x << ", " << drawn.cameraPosition.y << ", " << drawn.cameraPosition.z;
+  const glm::vec3 upSeen = glm::vec3(glm::inverse(drawn.view)[1]);
+  EXPECT_NEAR(glm::degrees(std::acos(glm::dot(upSeen, glm::vec3(0, 1, 0)))), 2.0f, 1e-2f) << "rolled";
+  EXPECT_TRUE(near(camera.viewMatrix(), gameView)) << "the view the game reads stays";
+  EXPECT_EQ(cameraObject->position(), glm::vec3(1, 5, -3));
+
+  camera.setDrawnOffset(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+  drawn = renders.buildFrame(engine);
+  EXPECT_TRUE(near(drawn.view, gameView));
+  EXPECT_EQ(drawn.cameraPosition, glm::vec3(1, 5, -3));
+}
+
+TEST_F(RenderSystemTest, ARenderersDrawnTintAndScaleReachItsInstanceButNotItsCopyOrItsBounds) {
+  SceneObject* box = addBox("Box", {0, 0, 10});
+  box->setLocalScale({2, 1, 1});
+  auto* renderer = box->getComponent<MeshRenderer>();
+  renderer->setColor({0.5f, 0.25f, 0.1f, 1.0f});
+  frame();
+  const glm::mat4 ownPose = renders.buildFrame(engine).meshes.at(0).instances.at(0).model;
+  const std::optional<Bounds> ownBounds = renderer->worldBounds();
+
+  renderer->setDrawnTint({2.0f, 2.0f, 2.0f, 1.0f});
+  renderer->setDrawnScale(1.5f);
+  SceneObject* copy = engine.instantiate(*box, {0, 0, 12}, glm::quat(1, 0, 0, 0));
+  frame();
+  const FrameDrawList drawn = renders.buildFrame(engine);
+  ASSERT_EQ(drawn.meshes.size(), 1u);
+  ASSERT_EQ(drawn.meshes[0].instances.size(), 2u);
+  const MeshInstance& flashed = drawn.meshes[0].instances[0];
+  EXPECT_EQ(flashed.color, glm::vec4(1.0f, 0.5f, 0.2f, 1.0f));
+  EXPECT_TRUE(near(flashed.model, ownPose * glm::scale(glm::mat4(1.0f), glm::vec3(1.5f))))
+      << "scaled about the object's origin, on top of its own scale";
+  EXPECT_EQ(drawn.meshes[0].instances[1].color, glm::vec4(0.5f, 0.25f, 0.1f, 1.0f)) << "the copy looks as it is";
+  EXPECT_EQ(copy->getComponent<MeshRenderer>()->drawnScale(), 1.0f);
+  EXPECT_EQ(renderer->worldBounds()->min, ownBounds->min) << "what the camera is tested against stays";
+  EXPECT_EQ(renderer->worldBounds()->max, ownBounds->max);
+}
+
 TEST_F(RenderSystemTest, TheDirectionalLightLightsTheFrameAndTheDefaultsStandInForNone) {
   frame();
   const Lighting defaults;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,6 +92,36 @@ TEST_F(KvsFileSyncTest, TheWriterNeverWritesWhatTheReaderRefuses) {
   reopened->saveIntArray("marks", {1});
   EXPECT_TRUE(reopened->sync()) << "a cache that fits again is written";
   EXPECT_EQ(KvsFile::open(savePath())->loadIntArray("marks"), std::vector<int>{1});
+}
+
+ino_t inodeOf(const std::filesystem::path& path) {
+  struct ::stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// Every scene load syncs all seven of the game's files: one that already holds the cache is left
+// alone (a write replaces the file, so its inode tells), one changed behind the cache is written.
+TEST_F(KvsFileSyncTest, ASyncOfWhatTheFileHoldsLeavesItAlone) {
+  auto file = KvsFile::open(savePath());
+  file->saveInt("coin", 1);
+  ASSERT_TRUE(file->sync());
+  const ino_t written = inodeOf(savePath());
+  EXPECT_TRUE(file->sync());
+  EXPECT_EQ(inodeOf(savePath()), written) << "unchanged since its own write";
+  EXPECT_TRUE(KvsFile::open(savePath())->sync());
+  EXPECT_EQ(inodeOf(savePath()), written) << "unchanged since it was read";
+
+  file->saveInt("coin", 2);
+  EXPECT_TRUE(file->sync());
+  EXPECT_NE(inodeOf(savePath()), written) << "a changed value is written";
+  const std::string current = readBytes(savePath());
+  writeBytes(savePath(), "{}");
+  EXPECT_TRUE(file->sync());
+  EXPECT_EQ(readBytes(savePath()), current) << "a file changed behind the cache is written again";
+  std::filesystem::remove(savePath());
+  EXPECT_TRUE(file->sync());
+  EXPECT_EQ(readBytes(savePath()), current) << "so is one removed";
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 // Two contents with the same keys in the same order but of different types and lengths, so that

@@ -200,6 +200,27 @@ TEST_F(CanvasPainterTest, TextSitsInItsRectangleAsItsAlignmentSays) {
   EXPECT_NEAR(inkOf(paint()).size().y, 2 * 0.63f * size, 0.2f * size) << "the element's scale scales the text";
 }
 
+TEST_F(CanvasPainterTest, ALabelsDrawnScaleGrowsItsTextAboutItsRectanglesCentreWhateverItsAlignment) {
+  auto* label = addElement<Text>("Coins", canvasObject, {100, 100}, {300, 80});
+  label->setText("128");
+  label->setFontSize(40);
+  const ScreenRect area = label->object().getComponent<RectTransform>()->screenRect();
+  for (TextAlign align : {TextAlign::MiddleCenter, TextAlign::UpperLeft}) {
+    SCOPED_TRACE(std::string(textAlignName(align)));
+    label->setAlignment(align);
+    label->setDrawnScale(1.0f);
+    const ScreenRect own = inkOf(paint());
+    label->setDrawnScale(1.5f);
+    const ScreenRect pulsed = inkOf(paint());
+    EXPECT_NEAR(pulsed.size().x, 1.5f * own.size().x, 1.0f);
+    EXPECT_NEAR(pulsed.size().y, 1.5f * own.size().y, 1.0f);
+    // Each ink edge moves away from the rectangle's centre by half as much again.
+    EXPECT_NEAR(pulsed.min.x - area.centre().x, 1.5f * (own.min.x - area.centre().x), 1.0f);
+    EXPECT_NEAR(pulsed.min.y - area.centre().y, 1.5f * (own.min.y - area.centre().y), 1.0f);
+  }
+  EXPECT_EQ(label->object().getComponent<RectTransform>()->screenRect().max, area.max) << "its layout stays";
+}
+
 TEST_F(CanvasPainterTest, AlignmentsAreReadFromFilesAndUnknownOnesAreFaults) {
   SceneBuilder builder(
       engine, "hud.json", [](const std::string&) { return nullptr; }, [](const std::string&) { return true; });
