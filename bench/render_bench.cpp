@@ -9,17 +9,21 @@
 // Prints per N: bench render n=N ms_per_frame=X draw_calls=D. With TOPPLE_RENDER_PICTURE set to
 // a folder, also writes each course's frame there as render_N.png.
 //
-// Then the real game: stage 0 played by the autoplayer in a 720x1280 offscreen window, every part
-// of the frame counted (input, game logic, physics, drawing, the swap): bench render stage=0
-// ms_per_frame=X draw_calls=D.
+// Then the real game: stage 0 played by the autoplayer in an offscreen window of 720x1280 and of
+// 360x640, every part of the frame counted (input, game logic, physics, drawing, the swap) over
+// 300 frames after 180, then 120 frames more with the passes timed on the GPU: bench render
+// stage=0 size=WxH ms_per_frame=X draw_calls=D gpu_ms=G, D the most any timed frame issued and
+// G the mean of the GPU's per-pass times summed ("unavailable" without timer queries).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -126,9 +130,20 @@ std::filesystem::path freshDataFolder() {
   return pattern;
 }
 
+// The GPU's milliseconds for the passes of the newest frame whose timings came back; none
+// without timer queries.
+std::optional<double> gpuMilliseconds(const render::GlBackend& backend) {
+  if (!backend.gpuTimes()) return std::nullopt;
+  double total = 0.0;
+  for (double ms : *backend.gpuTimes()) total += ms;
+  return total;
+}
+
 void BM_RenderStage(benchmark::State& state) {
   constexpr int warmUpStageFrames = 180;  // the pre-level screen, then into play
   constexpr int timedStageFrames = 300;
+  constexpr int gpuTimedFrames = 120;
+  const glm::ivec2 size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
   const std::filesystem::path data = freshDataFolder();
   std::ostringstream report;
   app::WindowRunOptions options;
@@ -137,12 +152,14 @@ void BM_RenderStage(benchmark::State& state) {
   auto autoplayer = std::make_unique<app::Autoplayer>(1, report);
   app::Autoplayer* player = autoplayer.get();
   options.session.input = std::move(autoplayer);
-  options.window.size = frameSize;
+  options.window.size = size;
   options.window.offscreen = true;
   options.window.hidden = true;
   options.window.vsync = false;
   double msPerFrame = 0.0;
   int drawCalls = 0;
+  double gpuMs = 0.0;
+  int gpuFrames = 0;
   {
     app::WindowRun run(std::move(options));
     player->watch(run.engine());
@@ -153,19 +170,32 @@ void BM_RenderStage(benchmark::State& state) {
       for (int i = 0; i < timedStageFrames; ++i) {
         run.runFrame(app::GameSession::frameTime);
         render::glFinish();
+        drawCalls = std::max(drawCalls, run.lastDrawCalls());
       }
       msPerFrame = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
                    timedStageFrames;
+      // The GPU's figures come from frames of their own, so the timed frames are a player's, without
+      // queries.
+      run.backend().timePasses(true);
+      for (int i = 0; i < gpuTimedFrames; ++i) {
+        run.runFrame(app::GameSession::frameTime);
+        render::glFinish();
+        if (const auto gpu = gpuMilliseconds(run.backend())) {
+          gpuMs += *gpu;
+          ++gpuFrames;
+        }
+      }
     }
-    drawCalls = run.lastDrawCalls();
   }
   std::filesystem::remove_all(data);
   state.counters["ms_per_frame"] = msPerFrame;
   state.counters["draw_calls"] = drawCalls;
-  std::printf("bench render stage=0 ms_per_frame=%.3f draw_calls=%d\n", msPerFrame, drawCalls);
+  const std::string gpu = gpuFrames > 0 ? std::to_string(gpuMs / gpuFrames) : "unavailable";
+  std::printf("bench render stage=0 size=%dx%d ms_per_frame=%.3f draw_calls=%d gpu_ms=%s\n", size.x, size.y, msPerFrame,
+              drawCalls, gpu.c_str());
   std::fflush(stdout);
 }
-BENCHMARK(BM_RenderStage)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderStage)->Args({720, 1280})->Args({360, 640})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace topple

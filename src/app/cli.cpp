@@ -51,6 +51,8 @@ struct Arguments {
   std::string record;
   std::string audioOut;
   std::string now;
+  bool stats = false;
+  std::optional<int> quality;
   std::string saveFile, saveKey, saveType, saveValue;
 };
 
@@ -204,6 +206,7 @@ int check(const Arguments& a) {
 
 // Without a display the game plays itself, as a server can show it.
 int playHeadless(const Arguments& a) {
+  if (a.stats) std::cerr << "topple: --stats counts drawn frames; a headless game draws none\n";
   std::cout << "topple: no display to open a window on, so the game plays itself headless for " << a.frames
             << " frames (its touches made by the autoplayer).\n";
   HeadlessRunOptions options{sessionOptions(a), a.frames, pathOption(a.dump)};
@@ -229,6 +232,8 @@ int play(const Arguments& a) {
   WindowRunOptions options{sessionOptions(a), windowOptions(a, glm::ivec2(0)), pathOption(a.record)};
   options.session.advertsOnScreen = true;
   options.session.soundDevice = true;
+  if (a.quality) options.quality = *a.quality == 0 ? render::RenderQuality::Low : render::RenderQuality::High;
+  if (a.stats) options.stats = &std::cout;
   return playInWindow(std::move(options), a.framesGiven ? std::optional(a.frames) : std::nullopt, pathOption(a.dump),
                       std::cout, std::cerr);
 }
@@ -306,6 +311,11 @@ int runCommandLine(int argc, char** argv) {
       ->check(windowSizeCheck);
   playCommand->add_option("--record", a.record, "write the session's input to this file, to replay with run --input");
   playCommand->add_option("--dump", a.dump, "write the final scene as JSON to this file");
+  playCommand->add_flag("--stats", a.stats, "print a line a second: fps, frame ms, draw calls, GPU ms per pass");
+  playCommand
+      ->add_option("--quality", a.quality,
+                   "render quality: 1 high, 0 low (a smaller shadow map); default: the settings' quality")
+      ->check(CLI::Range(0, 1));
 
   CLI::App* runCommand =
       app.add_subcommand("run", "run the frame loop on a virtual 60 fps clock, in a window or headless");

@@ -5,6 +5,8 @@
 #include <chrono>
 
 #include "app/autoplayer.h"
+#include "app/frame_stats.h"
+#include "core/settings.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/draw2d/screen_layers.h"
 #include "platform/input/input_recorder.h"
@@ -20,11 +22,18 @@ namespace {
 // While paused, the loop waits for the window's events this long at a time.
 constexpr int pausedWaitMs = 100;
 
+render::RenderQuality savedQuality(const std::filesystem::path& dataFolder) {
+  return loadSettings(dataFolder).quality == 0 ? render::RenderQuality::Low : render::RenderQuality::High;
+}
+
 }  // namespace
 
 WindowRun::WindowRun(WindowRunOptions options)
     : window_(render::SdlWindow::open(options.window)),
-      backend_(std::make_unique<render::GlBackend>(window_->flavour())) {
+      backend_(std::make_unique<render::GlBackend>(window_->flavour())),
+      stats_(options.stats) {
+  backend_->setQuality(options.quality.value_or(savedQuality(options.session.dataDir)));
+  backend_->timePasses(stats_ != nullptr);
   SessionOptions& session = options.session;
   if (!session.input) session.input = windowInput();
   if (options.recording) {
@@ -111,6 +120,7 @@ double WindowRun::monotonicSeconds() {
 }
 
 void WindowRun::play(std::optional<std::int64_t> frameLimit, const Clock& clock) {
+  FrameStats stats(backend_->gpuTimesAvailable());
   double last = clock();
   for (std::int64_t frames = 0; !quitRequested_ && (!frameLimit || frames < *frameLimit);) {
     if (paused_ && windowInput_ != nullptr) {
@@ -121,6 +131,9 @@ void WindowRun::play(std::optional<std::int64_t> frameLimit, const Clock& clock)
     }
     const double now = clock();
     runFrame(static_cast<float>(now - last));
+    if (stats_ != nullptr)
+      if (const auto figures = stats.add(now - last, clock() - now, lastDrawCalls(), backend_->gpuTimes()))
+        *stats_ << statsLine(*figures) << std::endl;
     last = now;
     ++frames;
   }

@@ -9,6 +9,7 @@
 
 #include "app/game_session.h"
 #include "app/headless_run.h"
+#include "platform/render/render_quality.h"
 #include "platform/render/sdl_window.h"
 #include "platform/render/texture_data.h"
 #include "platform/render/virtual_screen.h"
@@ -31,6 +32,11 @@ struct WindowRunOptions {
   render::WindowOptions window;
   // Where to record the session's input (docs/input-script.md).
   std::optional<std::filesystem::path> recording;
+  // How much pixel work the frames take (the shadow map's size); none: as the player's settings
+  // in the data folder say (settings.kvs, key quality: 1 high, 0 low).
+  std::optional<render::RenderQuality> quality = std::nullopt;
+  // `play --stats`: a line of the frames' figures a second (statsLine) goes here.
+  std::ostream* stats = nullptr;
 };
 
 // The game in a window: the session drawn through the GL backend into an SDL window, shown with
@@ -63,6 +69,8 @@ class WindowRun {
   void setSafeAreaInsets(const render::ScreenInsets& windowInsets) { insets_ = windowInsets; }
   // Draw calls of the last drawn frame.
   int lastDrawCalls() const;
+  // What draws the frames, for their figures.
+  render::GlBackend& backend() { return *backend_; }
   // The window was closed or the system ends the app.
   bool quitRequested() const { return quitRequested_; }
   // The app's quit moment (the save files sync), then the recording's end. Throws
@@ -84,6 +92,7 @@ class WindowRun {
   input::InputRecorder* recorder_ = nullptr;
   render::ScreenInsets insets_;
   float step_ = 0.0f;  // of the frame being run, for the recording
+  std::ostream* stats_ = nullptr;
   bool paused_ = false;
   bool quitRequested_ = false;
   bool finished_ = false;

@@ -20,7 +20,7 @@ struct MeshInstance {
   glm::vec4 color{1.0f};
 };
 
-// Every visible instance of one (mesh, material) pair: one instanced draw call per pass.
+// Every visible instance of one (mesh, material) pair: one instanced draw call in colour.
 // The material is the texture (none: colour only); colour varies per instance.
 struct MeshBatch {
   std::shared_ptr<const Mesh> mesh;

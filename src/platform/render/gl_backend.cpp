@@ -14,6 +14,8 @@ namespace {
 constexpr GLint albedoUnit = 0;
 constexpr GLint shadowUnit = 1;
 
+constexpr std::size_t index(RenderPass pass) { return static_cast<std::size_t>(pass); }
+
 // Without a camera the sky is still a gradient: as seen by a camera tilted up so that the
 // screen's bottom edge is the horizon.
 glm::mat4 skyWithoutCamera(float aspect) {
@@ -26,7 +28,12 @@ glm::mat4 skyWithoutCamera(float aspect) {
 }  // namespace
 
 GlBackend::GlBackend(GlFlavour flavour)
-    : skyProgram_(flavour), meshProgram_(flavour), shadow_(flavour), particles_(flavour), ui_(flavour) {
+    : skyProgram_(flavour),
+      meshProgram_(flavour),
+      shadow_(flavour),
+      particles_(flavour),
+      ui_(flavour),
+      timer_(flavour) {
   // Textures on meshes are seen at every distance and slope: trilinear, and repeated so that
   // planar coordinates beyond 0..1 tile.
   glSamplerParameteri(meshSampler_.id(), GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -42,18 +49,22 @@ void GlBackend::drawFrame(const FrameDrawList& frame, glm::ivec2 pixelSize) {
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   target_ = static_cast<GLuint>(target);
   pixelSize_ = glm::max(pixelSize, glm::ivec2(0));
-  drawCalls_ = 0;
+  passDrawCalls_.fill(0);
   // A minimised window may report no pixels at all: there is nothing to draw into.
   if (pixelSize.x <= 0 || pixelSize.y <= 0) return;
+  timer_.beginFrame();
 
   meshes_.prepare(frame.meshes);
   const bool drawsMeshes = frame.hasCamera && meshes_.count() > 0;
   checkGlErrors("after uploading the instances");
   if (drawsMeshes) {
-    drawCalls_ += shadow_.render(frame, meshes_);
+    timer_.begin(RenderPass::Shadow);
+    passDrawCalls_[index(RenderPass::Shadow)] = shadow_.render(frame, shadowMapSize(pixelSize, quality_));
+    timer_.end();
     checkGlErrors("after the shadow pass");
   }
 
+  timer_.begin(RenderPass::Sky);
   multisample_.bind(pixelSize);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, pixelSize.x, pixelSize.y);
@@ -69,24 +80,39 @@ void GlBackend::drawFrame(const FrameDrawList& frame, glm::ivec2 pixelSize) {
   checkGlErrors("after clearing the colour target");
 
   drawSky(frame, screen.virtualSize.x / screen.virtualSize.y);
+  timer_.end();
   checkGlErrors("after the sky");
   if (drawsMeshes) {
+    timer_.begin(RenderPass::Meshes);
     drawMeshes(frame);
+    timer_.end();
     checkGlErrors("after the mesh pass");
   }
-  if (frame.hasCamera) {
-    drawCalls_ += particles_.render(frame);
+  if (frame.hasCamera && !frame.particles.empty()) {
+    timer_.begin(RenderPass::Particles);
+    passDrawCalls_[index(RenderPass::Particles)] = particles_.render(frame);
+    timer_.end();
     checkGlErrors("after the particle pass");
   }
-  drawCalls_ += ui_.render(frame.ui, textures_, screen.virtualSize);
+  timer_.begin(RenderPass::Interface);
+  passDrawCalls_[index(RenderPass::Interface)] = ui_.render(frame.ui, textures_, screen.virtualSize);
+  timer_.end();
   checkGlErrors("after the interface pass");
 
+  timer_.begin(RenderPass::Resolve);
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   multisample_.resolveInto(target_);
+  timer_.end();
   checkGlErrors("after resolving the multisampled target");
   textures_.endFrame();
   meshes_.endFrame();
+}
+
+int GlBackend::lastDrawCalls() const {
+  int total = 0;
+  for (int calls : passDrawCalls_) total += calls;
+  return total;
 }
 
 void GlBackend::drawSky(const FrameDrawList& frame, float aspect) {
@@ -100,7 +126,7 @@ void GlBackend::drawSky(const FrameDrawList& frame, float aspect) {
   skyProgram_.set("skyHorizon", frame.lighting.skyHorizon);
   glBindVertexArray(emptyVertexArray_.id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++drawCalls_;
+  passDrawCalls_[index(RenderPass::Sky)] = 1;
 }
 
 void GlBackend::drawMeshes(const FrameDrawList& frame) {
@@ -115,8 +141,8 @@ void GlBackend::drawMeshes(const FrameDrawList& frame) {
   meshProgram_.use();
   meshProgram_.set("viewProjection", frame.projection * frame.view);
   meshProgram_.set("lightViewProjection", shadow_.lightViewProjection());
-  meshProgram_.set("shadowNormalOffset", 1.5f * shadowTexelSize(lighting, GlShadowPass::mapSize));
-  meshProgram_.set("shadowTexel", 1.0f / GlShadowPass::mapSize);
+  meshProgram_.set("shadowNormalOffset", 1.5f * shadowTexelSize(lighting, shadow_.mapSize()));
+  meshProgram_.set("shadowTexel", 1.0f / static_cast<float>(shadow_.mapSize()));
   meshProgram_.set("towardsLight", glm::normalize(lighting.towardsLight));
   meshProgram_.set("lightColor", lighting.lightColor);
   meshProgram_.set("ambient", lighting.ambient);
@@ -134,7 +160,7 @@ void GlBackend::drawMeshes(const FrameDrawList& frame) {
   for (std::size_t i = 0; i < meshes_.count(); ++i) {
     glBindTexture(GL_TEXTURE_2D, textures_.textureFor(meshes_.batch(i).texture.get()));
     meshes_.draw(i);
-    ++drawCalls_;
+    ++passDrawCalls_[index(RenderPass::Meshes)];
   }
   glBindSampler(albedoUnit, 0);
   glDisable(GL_CULL_FACE);

@@ -7,6 +7,7 @@
 #define TOPPLE_GL_FUNCTIONS(X)                                                 \
   X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                                   \
   X(PFNGLATTACHSHADERPROC, glAttachShader)                                     \
+  X(PFNGLBEGINQUERYPROC, glBeginQuery)                                         \
   X(PFNGLBINDBUFFERPROC, glBindBuffer)                                         \
   X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                               \
   X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                             \
@@ -28,6 +29,7 @@
   X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                                   \
   X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                         \
   X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                                   \
+  X(PFNGLDELETEQUERIESPROC, glDeleteQueries)                                   \
   X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                       \
   X(PFNGLDELETESAMPLERSPROC, glDeleteSamplers)                                 \
   X(PFNGLDELETESHADERPROC, glDeleteShader)                                     \
@@ -41,6 +43,7 @@
   X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                                       \
   X(PFNGLENABLEPROC, glEnable)                                                 \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)               \
+  X(PFNGLENDQUERYPROC, glEndQuery)                                             \
   X(PFNGLFINISHPROC, glFinish)                                                 \
   X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)               \
   X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)                     \
@@ -48,6 +51,7 @@
   X(PFNGLGENBUFFERSPROC, glGenBuffers)                                         \
   X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)                                 \
   X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                               \
+  X(PFNGLGENQUERIESPROC, glGenQueries)                                         \
   X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                             \
   X(PFNGLGENSAMPLERSPROC, glGenSamplers)                                       \
   X(PFNGLGENTEXTURESPROC, glGenTextures)                                       \
@@ -56,9 +60,11 @@
   X(PFNGLGETINTEGERVPROC, glGetIntegerv)                                       \
   X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                           \
   X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                                     \
+  X(PFNGLGETQUERYOBJECTUIVPROC, glGetQueryObjectuiv)                           \
   X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)                             \
   X(PFNGLGETSHADERIVPROC, glGetShaderiv)                                       \
   X(PFNGLGETSTRINGPROC, glGetString)                                           \
+  X(PFNGLGETSTRINGIPROC, glGetStringi)                                         \
   X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                         \
   X(PFNGLISTEXTUREPROC, glIsTexture)                                           \
   X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                       \

@@ -13,8 +13,8 @@ namespace topple::render {
 
 // The frame's mesh batches on the GPU: each mesh's triangles built once per mesh stamp, and all
 // the frame's instances (model matrix and colour) in one buffer, uploaded once and drawn from by
-// the shadow and the colour pass alike. Vertex inputs: 0 position, 1 normal, 2 texture
-// coordinate, 3..6 the model matrix's columns, 7 the colour.
+// the colour pass (the shadow pass takes the batches' triangles in world space). Vertex inputs:
+// 0 position, 1 normal, 2 texture coordinate, 3..6 the model matrix's columns, 7 the colour.
 class GlMeshBatches {
  public:
   // Takes in this frame's batches; `batches` must outlive the draws. Throws

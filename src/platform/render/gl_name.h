@@ -67,6 +67,7 @@ using TextureName = GlName<GlGeneratedKind<glGenTextures, glDeleteTextures>>;
 using SamplerName = GlName<GlGeneratedKind<glGenSamplers, glDeleteSamplers>>;
 using FramebufferName = GlName<GlGeneratedKind<glGenFramebuffers, glDeleteFramebuffers>>;
 using RenderbufferName = GlName<GlGeneratedKind<glGenRenderbuffers, glDeleteRenderbuffers>>;
+using QueryName = GlName<GlGeneratedKind<glGenQueries, glDeleteQueries>>;
 using ProgramName = GlName<GlProgramKind>;
 using ShaderName = GlName<GlShaderKind>;
 

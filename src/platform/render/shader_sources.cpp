@@ -27,12 +27,12 @@ void main() {
 }
 )";
 
+// The casters' corners come in world space, all meshes in one buffer.
 const char shadowVertexSource[] = R"(
 layout(location = 0) in vec3 position;
-layout(location = 3) in mat4 model;
 uniform mat4 lightViewProjection;
 void main() {
-  gl_Position = lightViewProjection * (model * vec4(position, 1.0));
+  gl_Position = lightViewProjection * vec4(position, 1.0);
 }
 )";
 

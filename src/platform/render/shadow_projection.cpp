@@ -37,8 +37,10 @@ glm::mat4 shadowViewProjection(const FrameDrawList& frame, int mapSize) {
   const float texel = shadowTexelSize(lighting, mapSize);
   centre.x = std::round(centre.x / texel) * texel;
   centre.y = std::round(centre.y / texel) * texel;
-  // The light looks along -z of its view: the focus lies at depth -centre.z.
-  const float depth = -centre.z;
+  // The light looks along -z of its view: the focus lies at depth -centre.z. Whole texels here
+  // too, so that a camera gliding less than a texel leaves the whole view box as it was and the
+  // map can be kept.
+  const float depth = std::round(-centre.z / texel) * texel;
   const glm::mat4 projection = glm::ortho(centre.x - extent, centre.x + extent, centre.y - extent, centre.y + extent,
                                           depth - 2.0f * extent, depth + 2.0f * extent);
   return projection * rotation;

@@ -240,7 +240,7 @@ FrameDrawList boxRows(int count) {
 }
 
 TEST_F(GlFrameTest, DrawCallsFollowTheBatchesNotTheInstances) {
-  // Each batch draws twice (shadow and colour), the sky once.
+  // Each batch draws once in colour, the shadow map once for all casters, the sky once.
   for (int count : {200, 1000, 4000}) {
     draw(boxRows(count));
     EXPECT_EQ(backend->lastDrawCalls(), 3) << count << " instances";
@@ -252,7 +252,52 @@ TEST_F(GlFrameTest, DrawCallsFollowTheBatchesNotTheInstances) {
   more.ui.push_back({nullptr, quad({0, 0}, {10, 10}, glm::vec4(1.0f))});
   more.ui.push_back({texture(1, 1, 1, {255}), quad({0, 0}, {10, 10}, glm::vec4(1.0f))});
   draw(more);
-  EXPECT_EQ(backend->lastDrawCalls(), 2 * 2 + 1 + 1 + 2);
+  EXPECT_EQ(backend->lastDrawCalls(), 1 + 1 + 2 + 1 + 2);
+  const PerPass<int> expected{1, 1, 2, 1, 2, 0};
+  EXPECT_EQ(backend->lastPassDrawCalls(), expected);
+}
+
+int shadowDraws(const GlBackend& backend) { return backend.lastPassDrawCalls()[0]; }
+
+TEST_F(GlFrameTest, TheShadowMapIsKeptUntilACasterMovesOrTheViewBoxChanges) {
+  FrameDrawList scene = boxOverFloor();
+  draw(scene);
+  EXPECT_EQ(shadowDraws(*backend), 1) << "the first frame";
+  const TextureData first = draw(scene);
+  EXPECT_EQ(shadowDraws(*backend), 0) << "nothing moved";
+
+  // The camera glides less than a texel of the map: the same view box.
+  FrameDrawList glided = scene;
+  glided.cameraPosition.z += 0.002f;
+  draw(glided);
+  EXPECT_EQ(shadowDraws(*backend), 0) << "a glide within a texel";
+
+  FrameDrawList moved = scene;
+  moved.cameraPosition.z += 1.0f;
+  draw(moved);
+  EXPECT_EQ(shadowDraws(*backend), 1) << "the view box moved";
+  draw(scene);
+  EXPECT_EQ(shadowDraws(*backend), 1) << "and back";
+
+  // The box slides right, onto where its shadow lay: the shadow goes with it.
+  FrameDrawList slid = scene;
+  slid.meshes[1].instances[0].model = placed({-6.0f, 1.0f, 2.0f}, glm::vec3(2.0f));
+  const TextureData after = draw(slid);
+  EXPECT_EQ(shadowDraws(*backend), 1) << "a caster moved";
+  const glm::ivec2 oldShadow = pixelOf(scene, {2.2f, 0.0f, 3.2f});
+  EXPECT_GT(brightness(colourAt(after, oldShadow)), 1.3f * brightness(colourAt(first, oldShadow)))
+      << "the floor where the box's shadow was is lit again";
+  draw(slid);
+  EXPECT_EQ(shadowDraws(*backend), 0);
+
+  // A kept map draws the same pixels as a fresh one.
+  GlBackend fresh(GlFlavour::Core33);
+  fresh.drawFrame(slid, window->drawableSize());
+  EXPECT_TRUE(fresh.readPixels().pixels == draw(slid).pixels);
+
+  backend->setQuality(RenderQuality::Low);
+  draw(slid);
+  EXPECT_EQ(shadowDraws(*backend), 1) << "a smaller map";
 }
 
 TEST_F(GlFrameTest, TheSameListGivesTheSamePixels) {
