@@ -1,6 +1,7 @@
 #include "platform/save/save_writer.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,11 +59,26 @@ std::optional<std::string> flushFolder(const std::filesystem::path& folder) {
   return problem;
 }
 
+// On a core it shares with the frames (a phone may give the game one), the writer takes the time
+// the frames leave: its writes are never urgent, a frame is. Linux takes a thread's id here.
+void yieldToTheFrames() {
+#ifndef __EMSCRIPTEN__
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
+#endif
+}
+
 }  // namespace
 
 SaveWriter& SaveWriter::shared() {
   static SaveWriter writer;
   return writer;
+}
+
+// Started with the writer rather than at its first write, which comes in a frame.
+SaveWriter::SaveWriter() {
+#ifndef __EMSCRIPTEN__
+  thread_ = std::thread([this] { run(); });
+#endif
 }
 
 SaveWriter::~SaveWriter() {
@@ -101,7 +117,6 @@ void SaveWriter::write(const std::filesystem::path& path, std::string bytes) {
     // Already in the queue when bytes wait: they take the earlier place.
     if (!slot.waiting) queue_.push_back(key);
     slot.waiting = std::move(bytes);
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
   }
   wake_.notify_one();
 #endif
@@ -200,6 +215,7 @@ SaveWriter::Outcome SaveWriter::replaceFile(const std::filesystem::path& path, c
 }
 
 void SaveWriter::run() {
+  yieldToTheFrames();
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });

@@ -35,7 +35,7 @@ class SaveWriter {
   // writers meet in one place.
   static SaveWriter& shared();
 
-  SaveWriter() = default;
+  SaveWriter();
   SaveWriter(const SaveWriter&) = delete;
   SaveWriter& operator=(const SaveWriter&) = delete;
   // Writes whatever is still handed over before it stops.
