@@ -1,7 +1,7 @@
 #include "platform/save/save_writer.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,11 +59,14 @@ std::optional<std::string> flushFolder(const std::filesystem::path& folder) {
   return problem;
 }
 
-// On a core it shares with the frames (a phone may give the game one), the writer takes the time
-// the frames leave: its writes are never urgent, a frame is. Linux takes a thread's id here.
+// On a core it shares with the frames (a phone may give the game one), the writer runs only when
+// the frames leave the core idle: its writes are never urgent, a frame is. A lowest nice level was
+// not enough: the first run's seven writes still landed in the switch frame one run in two. Where
+// the game must have the bytes on disk it waits, and the waiting frees the core for the writer.
 void yieldToTheFrames() {
 #ifndef __EMSCRIPTEN__
-  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
+  const sched_param param{};
+  ::sched_setscheduler(0, SCHED_IDLE, &param);
 #endif
 }
 
