@@ -79,6 +79,9 @@ SaveWriter& SaveWriter::shared() {
 
 // Started with the writer rather than at its first write, which comes in a frame.
 SaveWriter::SaveWriter() {
+  // The log is made first so that it outlives the shared writer, whose end may still report a
+  // failed write.
+  log::setSink(log::setSink({}));
 #ifndef __EMSCRIPTEN__
   thread_ = std::thread([this] { run(); });
 #endif
