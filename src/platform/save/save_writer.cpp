@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "platform/base/log.h"
 
@@ -140,8 +141,8 @@ bool SaveWriter::writeNow(const std::filesystem::path& path, std::string bytes) 
   lock.unlock();
   Outcome outcome = replaceFile(path, *slot.writing);
   const bool written = outcome.written;
-  std::optional<std::string> warning = std::move(outcome.warning);
-  outcome.warning.reset();
+  // Said here, on the caller's thread, rather than at its next call.
+  const std::optional<std::string> warning = std::exchange(outcome.warning, std::nullopt);
   lock.lock();
   finish(slot, key, std::move(outcome));
   lock.unlock();

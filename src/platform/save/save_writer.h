@@ -47,7 +47,8 @@ class SaveWriter {
   // of the path not yet begun is dropped, these bytes being newer. Returns whether they reached
   // the disk; a failure is logged.
   bool writeNow(const std::filesystem::path& path, std::string bytes);
-  // Returns once every write handed over so far has been tried; true when all reached the disk.
+  // Returns once every write handed over so far has been tried; true when no write failed since
+  // the last wait.
   bool waitForAll();
 
   // The newest bytes handed over for the path that the file may not hold yet: waiting, being
