@@ -8,6 +8,7 @@
 
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
+#include "platform/save/save_writer.h"
 
 namespace topple {
 
@@ -23,6 +24,10 @@ std::function<void()> SaveLoadCache::synced_;
 namespace {
 
 const ComponentRegistration<SaveLoadCache> registration("SaveLoadCache");
+
+const std::array<const SaveLoadCache::File*, 7> allFiles = {
+    &SaveLoadCache::prismskins, &SaveLoadCache::cubeskins,   &SaveLoadCache::circleskins, &SaveLoadCache::main,
+    &SaveLoadCache::prismboost, &SaveLoadCache::circleboost, &SaveLoadCache::cubeboost};
 
 struct BoostDefaults {
   float speed;
@@ -135,9 +140,17 @@ std::vector<std::string> SaveLoadCache::alayini_getir(const File& file) {
 }
 
 void SaveLoadCache::syncAll() {
-  for (const File* file : {&prismskins, &cubeskins, &circleskins, &main, &prismboost, &circleboost, &cubeboost})
+  for (const File* file : allFiles)
     if (*file) (*file)->sync();
+  // Anything a scene load handed over that these writes did not replace reaches the disk too, and
+  // a failure of it is logged now.
+  save::SaveWriter::shared().waitForAll();
   if (synced_) synced_();
+}
+
+void SaveLoadCache::syncAllLater() {
+  for (const File* file : allFiles)
+    if (*file) (*file)->syncLater();
 }
 
 void SaveLoadCache::whenSynced(std::function<void()> synced) { synced_ = std::move(synced); }
@@ -180,6 +193,11 @@ void SaveLoadCache::onAppFocus(bool focused) {
 
 void SaveLoadCache::onAppQuit() { syncAll(); }
 
-void SaveLoadCache::onDestroy() { syncAll(); }
+// A scene load happens in a frame, and the next store reads the files' values as handed over; where
+// nothing is written in the background, this is a sync like the others.
+void SaveLoadCache::onDestroy() {
+  if constexpr (save::SaveWriter::writesInBackground) syncAllLater();
+  else syncAll();
+}
 
 }  // namespace topple

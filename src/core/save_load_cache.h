@@ -17,7 +17,8 @@ namespace topple {
 // The game's seven save files and the typed reads and writes the rest of the game uses. A new
 // store (one per loaded game scene) opens the files, gives every key the game reads that a file
 // lacks its first-run default (all of them in a new file), and syncs all seven whenever the app may be stopped: on
-// pause, on focus loss, on quit and when the store itself is destroyed by a scene load.
+// pause, on focus loss and on quit it waits for them to reach the disk; when the store itself is
+// destroyed by a scene load it hands them to the save writer's thread.
 class SaveLoadCache : public Component {
  public:
   using File = std::shared_ptr<save::KvsFile>;
@@ -59,9 +60,11 @@ class SaveLoadCache : public Component {
   // Every key in the order it was first written.
   static std::vector<std::string> alayini_getir(const File& file);
 
+  // Writes the seven files and waits until they, and whatever was handed over before, are on disk.
   static void syncAll();
-  // Called after every sync of the seven files, once they are all written: the browser page copies
-  // the save folder to its storage then. Outlives the stores, as the files do; empty for nothing.
+  // Called after every syncAll, once the files are all written: the browser page copies the save
+  // folder to its storage then (its build writes nothing in the background, so its scene loads
+  // call syncAll too). Outlives the stores, as the files do; empty for nothing.
   static void whenSynced(std::function<void()> synced);
 
   void onCreate() override;
@@ -73,6 +76,7 @@ class SaveLoadCache : public Component {
  private:
   static std::function<void()> synced_;
 
+  static void syncAllLater();
   void openFiles();
   static void writeMissingDefaults();
 };

@@ -3,17 +3,37 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <thread>
+
 #include "platform/engine/engine.h"
+#include "platform/save/held_save_writer.h"
+#include "platform/save/save_writer.h"
 #include "support/temp_folder.h"
 
 namespace topple {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using testing_support::TempFolder;
 
 const char* const allFiles[] = {"prismskins.kvs", "cubeskins.kvs",   "circleskins.kvs", "main.kvs",
                                 "prismboost.kvs", "circleboost.kvs", "cubeboost.kvs"};
+
+// Two scenes, each with a store.
+struct TwoScenes : ContentSource {
+  int sceneCount() const override { return 2; }
+  std::vector<SceneObject*> buildScene(Engine& engine, int) override {
+    SceneObject* store = engine.createStaged("SaveStore");
+    engine.stageComponent(store, std::make_unique<SaveLoadCache>(),
+                          ComponentRegistry::instance().typeFor<SaveLoadCache>());
+    return {store};
+  }
+  SceneObject* loadResource(Engine&, std::string_view) override { return nullptr; }
+};
 
 class SaveLoadCacheTest : public ::testing::Test {
  protected:
@@ -141,6 +161,8 @@ TEST_F(SaveLoadCacheTest, SyncsOnlyWhenTheAppMayStop) {
     auto engine = openStore();
     SaveLoadCache::Save(SaveLoadCache::main, "coin", 7);
     c.happen(*engine);
+    // A scene load hands its writes to the writer's thread; looking at the disk waits for them.
+    save::SaveWriter::shared().waitForAll();
     for (const char* name : allFiles)
       EXPECT_EQ(std::filesystem::exists(folder / name), c.syncs) << c.moment << ": " << name;
     if (c.syncs) {
@@ -186,16 +208,6 @@ TEST_F(SaveLoadCacheTest, AWriteWithoutASyncMomentIsLostAndTheNextStartReadsTheO
 }
 
 TEST_F(SaveLoadCacheTest, TheNextSceneStoreReadsWhatTheOldOneHeld) {
-  struct TwoScenes : ContentSource {
-    int sceneCount() const override { return 2; }
-    std::vector<SceneObject*> buildScene(Engine& engine, int) override {
-      SceneObject* store = engine.createStaged("SaveStore");
-      engine.stageComponent(store, std::make_unique<SaveLoadCache>(),
-                            ComponentRegistry::instance().typeFor<SaveLoadCache>());
-      return {store};
-    }
-    SceneObject* loadResource(Engine&, std::string_view) override { return nullptr; }
-  };
   Engine engine(EngineSettings{folder.path(), 1});
   engine.setContent(std::make_unique<TwoScenes>());
   engine.openScene(0);
@@ -204,6 +216,39 @@ TEST_F(SaveLoadCacheTest, TheNextSceneStoreReadsWhatTheOldOneHeld) {
   engine.runFrame(1.0f / 60);
   EXPECT_EQ(engine.activeSceneIndex(), 1);
   EXPECT_EQ(SaveLoadCache::Load(SaveLoadCache::main, "coin"), 12);
+}
+
+// A scene load waits for no write: the next store reads the files as handed over. The pause and
+// the quit put them on disk before they return, whatever the writer's thread is doing.
+TEST_F(SaveLoadCacheTest, PauseAndQuitPutWhatASceneLoadHandedOverOnDisk) {
+  const std::pair<const char*, std::function<void(Engine&)>> moments[] = {
+      {"pause", [](Engine& e) { e.appPause(true); }},
+      {"quit", [](Engine& e) { e.quit(); }},
+  };
+  for (const auto& [moment, happen] : moments) {
+    SCOPED_TRACE(moment);
+    for (const char* name : allFiles) std::filesystem::remove(folder / name);
+    Engine engine(EngineSettings{folder.path(), 1});
+    engine.setContent(std::make_unique<TwoScenes>());
+    engine.openScene(0);
+    SaveLoadCache::Save(SaveLoadCache::main, "coin", 12);
+    save::HeldSaveWriter held(folder.path());
+    ASSERT_TRUE(held.held());
+    engine.loadScene(1);
+    engine.runFrame(1.0f / 60);
+    ASSERT_EQ(engine.activeSceneIndex(), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder / "main.kvs")) << "the writes should wait behind the held one";
+    EXPECT_EQ(SaveLoadCache::Load(SaveLoadCache::main, "coin"), 12);
+
+    std::thread releaser([&held] { held.release(); });
+    happen(engine);
+    for (const char* name : allFiles) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    std::ifstream in(folder / "main.kvs", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_THAT(save::KvsFile::readBytes(bytes, "main.kvs"), Contains(save::Entry{"coin", 12}));
+    releaser.join();
+    SaveLoadCache::main.reset();
+  }
 }
 
 }  // namespace

@@ -1,12 +1,7 @@
 #include "platform/save/kvs_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -19,6 +14,7 @@
 #include "platform/base/json_text.h"
 #include "platform/base/log.h"
 #include "platform/base/std_compat.h"
+#include "platform/save/save_writer.h"
 
 namespace topple::save {
 namespace {
@@ -51,8 +47,6 @@ struct FormatError {
 }
 
 std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
-
-std::string osError(int error) { return std::system_category().message(error); }
 
 std::string describe(const Json& json) { return std::string(json.type_name()) + " " + jsonPreview(json); }
 
@@ -306,17 +300,11 @@ ReadOutcome entriesOf(const FileRead& file) {
   return entriesFromBytes(file.bytes);
 }
 
-// Which file a path names now, and whether it changed since: nullopt when there is none.
-std::optional<std::array<std::int64_t, 4>> fileIdentity(const std::filesystem::path& path) {
-  struct ::stat status {};
-  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-  const std::int64_t modified =
-      static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
-  return std::array<std::int64_t, 4>{static_cast<std::int64_t>(status.st_dev), static_cast<std::int64_t>(status.st_ino),
-                                     static_cast<std::int64_t>(status.st_size), modified};
+// A write still on its way holds newer values than the file.
+ReadOutcome readEntries(const std::filesystem::path& path) {
+  if (auto bytes = SaveWriter::shared().unwrittenBytes(path)) return entriesFromBytes(*bytes);
+  return entriesOf(readBoundedFile(path));
 }
-
-ReadOutcome readEntries(const std::filesystem::path& path) { return entriesOf(readBoundedFile(path)); }
 
 std::string compactLocalNow() {
   std::time_t now = std::time(nullptr);
@@ -337,37 +325,6 @@ std::filesystem::path asidePath(const std::filesystem::path& path) {
   std::filesystem::path candidate = base;
   for (int counter = 2; pathIsTaken(candidate); ++counter) candidate = base + "-" + std::to_string(counter);
   return candidate;
-}
-
-std::optional<std::string> writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t count = ::write(fd, bytes.data(), bytes.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return osError(errno);
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return std::nullopt;
-}
-
-// Writes and flushes a file that nothing else reads yet; removes it again if that fails.
-std::optional<std::string> writeTempFile(const std::filesystem::path& temp, std::string_view bytes) {
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + quoted(temp) + ": " + osError(errno);
-  auto problem = writeAll(fd, bytes);
-  if (!problem && ::fsync(fd) != 0) problem = osError(errno);
-  if (::close(fd) != 0 && !problem) problem = osError(errno);
-  if (!problem) return std::nullopt;
-  ::unlink(temp.c_str());
-  return "cannot write " + quoted(temp) + ": " + *problem;
-}
-
-std::optional<std::string> flushFolder(const std::filesystem::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return osError(errno);
-  std::optional<std::string> problem;
-  if (::fsync(fd) != 0) problem = osError(errno);
-  ::close(fd);
-  return problem;
 }
 
 }  // namespace
@@ -436,13 +393,18 @@ std::optional<std::string> KvsFile::fileBytes(const std::vector<Entry>& entries)
 }
 
 void KvsFile::loadFromDisk() {
+  if (auto bytes = SaveWriter::shared().unwrittenBytes(path_)) return loadEntries(entriesFromBytes(*bytes).entries);
   FileRead file = readBoundedFile(path_);
   ReadOutcome outcome = entriesOf(file);
   if (outcome.unreadable) return keepUnreadable(*outcome.problem);
   if (outcome.problem) return setAsideUnreadable(*outcome.problem);
-  entries_ = std::move(outcome.entries);
+  loadEntries(std::move(outcome.entries));
+  if (file.outcome == FileRead::Outcome::Read) SaveWriter::shared().remember(path_, std::move(file.bytes));
+}
+
+void KvsFile::loadEntries(std::vector<Entry> entries) {
+  entries_ = std::move(entries);
   for (std::size_t i = 0; i < entries_.size(); ++i) indexByKey_.emplace(entries_[i].key, i);
-  if (file.outcome == FileRead::Outcome::Read) remember(std::move(file.bytes));
 }
 
 // Renames rather than deletes, so that whatever the player had can still be recovered by hand.
@@ -490,41 +452,19 @@ std::optional<std::string> KvsFile::readableText() {
   return fits ? std::optional(std::move(bytes)) : std::nullopt;
 }
 
-bool KvsFile::sync() {
+std::optional<std::string> KvsFile::bytesToWrite() {
   // Opening said so already; a warning at every pause and scene load would say nothing new.
-  if (unreadable_) return false;
-  std::optional<std::string> bytes = readableText();
-  if (!bytes) return false;
-  // Every scene load syncs all the game's files, most of them unchanged: a write and two flushes
-  // to the disk each, which can stall the frame by milliseconds.
-  if (onDisk_ && onDisk_->bytes == *bytes && fileIdentity(path_) == onDisk_->identity) return true;
-  std::filesystem::path temp = path_;
-  temp += ".tmp-" + std::to_string(::getpid());
-  if (auto problem = writeTempFile(temp, *bytes)) {
-    log::warning("could not save " + quoted(path_) + ": " + *problem + "; the file on disk is unchanged");
-    return false;
-  }
-  if (::rename(temp.c_str(), path_.c_str()) != 0) {
-    int renameError = errno;
-    ::unlink(temp.c_str());
-    log::warning("could not save " + quoted(path_) + ": cannot replace it with " + quoted(temp) + ": " +
-                 osError(renameError) + "; the file on disk is unchanged");
-    return false;
-  }
-  std::filesystem::path folder = path_.has_parent_path() ? path_.parent_path() : ".";
-  if (auto problem = flushFolder(folder)) {
-    log::warning("saved " + quoted(path_) + " but could not flush its folder " + quoted(folder) + ": " + *problem +
-                 "; the save may not survive a power loss");
-    return false;
-  }
-  remember(std::move(*bytes));
-  return true;
+  if (unreadable_) return std::nullopt;
+  return readableText();
 }
 
-void KvsFile::remember(std::string bytes) {
-  const auto identity = fileIdentity(path_);
-  if (identity) onDisk_ = OnDisk{std::move(bytes), *identity};
-  else onDisk_.reset();
+bool KvsFile::sync() {
+  std::optional<std::string> bytes = bytesToWrite();
+  return bytes && SaveWriter::shared().writeNow(path_, std::move(*bytes));
+}
+
+void KvsFile::syncLater() {
+  if (std::optional<std::string> bytes = bytesToWrite()) SaveWriter::shared().write(path_, std::move(*bytes));
 }
 
 }  // namespace topple::save

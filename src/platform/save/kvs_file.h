@@ -39,7 +39,8 @@ std::string valueText(const Value& value);
 // names what is wrong, e.g. for an unknown type or a number out of range.
 Value parseValue(std::string_view typeName, std::string_view text);
 
-// A key-value save file kept in memory; nothing reaches the disk before sync(). Not thread-safe.
+// A key-value save file kept in memory; nothing reaches the disk before sync() or syncLater().
+// Not thread-safe.
 class KvsFile {
  public:
   // Loads the file if there is one. A damaged file (not JSON, not this format, not a regular
@@ -84,21 +85,27 @@ class KvsFile {
   std::optional<DateTime> loadDateTime(const std::string& key) const { return load<DateTime>(key); }
 
   // Replaces the file with the whole cache so that a crash leaves either the old file or the new
-  // one. On failure logs a warning, leaves the old file as it was and returns false. A file that
-  // could not be read at open is never replaced: false, without another warning. The file is
-  // never longer than the reader takes (maxReadableFileBytes): indented, or compact when only
-  // that fits; a cache too long either way is not written (one warning until it fits again).
-  // A file that already holds what would be written is not written again.
+  // one, on the calling thread. On failure logs a warning, leaves the old file as it was and
+  // returns false. A file that could not be read at open is never replaced: false, without
+  // another warning. The file is never longer than the reader takes (maxReadableFileBytes):
+  // indented, or compact when only that fits; a cache too long either way is not written (one
+  // warning until it fits again). A file that already holds what would be written is not written
+  // again.
   bool sync();
+  // The same write, handed to the save writer's thread (SaveWriter) for a frame that must not wait
+  // for the disk; open and read see the values at once. A failure is logged at a later sync, and
+  // the next sync writes again.
+  void syncLater();
 
  private:
   explicit KvsFile(std::filesystem::path path) : path_(std::move(path)) {}
 
   void loadFromDisk();
+  void loadEntries(std::vector<Entry> entries);
   void setAsideUnreadable(const std::string& reason);
   void keepUnreadable(const std::string& reason);
   std::optional<std::string> readableText();
-  void remember(std::string bytes);
+  std::optional<std::string> bytesToWrite();
 
   template <typename T>
   std::optional<T> load(const std::string& key) const {
@@ -115,14 +122,6 @@ class KvsFile {
   std::optional<std::string> unreadable_;
   // The last sync found the values too long to write, and said so.
   bool saidTooLong_ = false;
-  // The file as this cache last read or wrote it whole: its bytes, and which file that was (device,
-  // inode, size, modification time). A sync that would write the same bytes over that same,
-  // untouched file leaves it alone.
-  struct OnDisk {
-    std::string bytes;
-    std::array<std::int64_t, 4> identity;
-  };
-  std::optional<OnDisk> onDisk_;
 };
 
 }  // namespace topple::save

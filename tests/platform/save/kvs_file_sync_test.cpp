@@ -16,6 +16,7 @@
 #include "platform/base/bounded_file.h"
 #include "platform/save/kvs_file.h"
 #include "platform/save/save_test_fixture.h"
+#include "platform/save/save_writer.h"
 #include "support/unprivileged.h"
 
 namespace topple::save {
@@ -167,10 +168,33 @@ struct WriteWatch {
   }
 };
 
+// How the child writes: by sync on its own thread, or through a save writer's thread (one of the
+// child's own: the shared writer's thread, if the parent started one, does not live on in a fork).
+enum class Writing { OnTheCallingThread, OnTheWritersThread };
+
+void syncInTurnUntilKilled(Writing writing, KvsFile& first, KvsFile& second) {
+  if (writing == Writing::OnTheCallingThread) {
+    while (first.sync() && second.sync()) {
+    }
+    return;
+  }
+  SaveWriter writer;
+  const std::string firstBytes = *KvsFile::fileBytes(first.entries());
+  const std::string secondBytes = *KvsFile::fileBytes(second.entries());
+  for (;;) {
+    writer.write(first.path(), firstBytes);
+    if (!writer.waitForAll()) return;
+    writer.write(second.path(), secondBytes);
+    if (!writer.waitForAll()) return;
+  }
+}
+
+class KilledWhileSyncingTest : public SaveFolderTest, public testing::WithParamInterface<Writing> {};
+
 // The child syncs the two contents in turn; the parent kills it as the n-th sync starts writing
 // or a varied time after, so that the kill lands during the write, the flush, the rename or the
 // next sync's preparation.
-TEST_F(KvsFileSyncTest, KilledWhileSyncingLeavesTheOldOrTheNewFile) {
+TEST_P(KilledWhileSyncingTest, LeavesTheOldOrTheNewFile) {
   auto contentA = KvsFile::open(savePath());
   fill(*contentA, 0);
   auto contentB = KvsFile::open(savePath());
@@ -196,8 +220,7 @@ TEST_F(KvsFileSyncTest, KilledWhileSyncingLeavesTheOldOrTheNewFile) {
     if (child == 0) {
       ::close(pipeEnds[0]);
       (void)!::write(pipeEnds[1], "x", 1);
-      while (contentB->sync() && contentA->sync()) {
-      }
+      syncInTurnUntilKilled(GetParam(), *contentB, *contentA);
       ::_exit(1);
     }
     ::close(pipeEnds[1]);
@@ -227,6 +250,13 @@ TEST_F(KvsFileSyncTest, KilledWhileSyncingLeavesTheOldOrTheNewFile) {
   EXPECT_GT(seen[0], 0);
   EXPECT_GT(seen[1], 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Writing, KilledWhileSyncingTest,
+                         testing::Values(Writing::OnTheCallingThread, Writing::OnTheWritersThread),
+                         [](const testing::TestParamInfo<Writing>& info) {
+                           return info.param == Writing::OnTheCallingThread ? "OnTheCallingThread"
+                                                                            : "OnTheWritersThread";
+                         });
 
 }  // namespace
 }  // namespace topple::save
