@@ -1,6 +1,7 @@
 #include "flow/game_audio.h"
 
 #include "core/game_sounds.h"
+#include "core/save_load_cache.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/engine.h"
@@ -66,6 +67,9 @@ void GameAudio::showOnSwitches() {
 void GameAudio::keep() {
   apply();
   saveSettings(engine().persistentDataPath(), settings_);
+  // A sync moment like a purchase: the browser page stores the data folder, settings included, at
+  // once rather than when the page is next hidden.
+  SaveLoadCache::syncAll();
 }
 
 }  // namespace topple

@@ -8,7 +8,10 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { writeWorker } from '../stamp-page.mjs';
 import { buildFolder, changeStoredSave, goButton, hideAndStore, launchBrowser, middleBox, openGame, phone, probe,
-         serveBuild, storeMainSave, tapAt, waitForFrames } from './support.mjs';
+         serveBuild, storeMainSave, tapAt, waitForFrames, waitForStored } from './support.mjs';
+
+// The sound switch, left of "LEVEL N" on the pre-level screen, in 720x1280 virtual pixels.
+const soundSwitch = { x: 65, y: 142 };
 
 let server, browser, origin;
 
@@ -279,6 +282,25 @@ describe('saves in the browser\'s storage', () => {
 
     page = await openGame(context, origin);
     assert.equal((await probe(page)).coins, paid);
+    await context.close();
+  });
+
+  test('a switch turned off is stored at once, and stays off after a tab closed without a word', async () => {
+    const context = await browser.createBrowserContext();
+    let page = await openGame(context, origin);
+    // As a tab the system kills: the page's own store on hide and leave never runs.
+    await page.evaluate(() => {
+      addEventListener('pagehide', (event) => event.stopImmediatePropagation(), true);
+      document.addEventListener('visibilitychange', (event) => event.stopImmediatePropagation(), true);
+    });
+    const stored = await page.evaluate(() => Module.savesStored ?? 0);
+    await tapAt(page, soundSwitch);
+    await waitForStored(page, stored);
+    await page.close();
+
+    page = await openGame(context, origin);
+    const settings = await page.evaluate(() => JSON.parse(FS.readFile('/save/settings.kvs', { encoding: 'utf8' })));
+    assert.equal(settings.entries.find((entry) => entry.key === 'sound')?.value, 0, 'the sound stays off');
     await context.close();
   });
 
