@@ -1,29 +1,19 @@
 // The page as a phone app: installable, offline after the first visit, a new build replacing the
 // old offline copy, its saves kept when the tab closes at once or a stored copy is damaged, and
 // its canvas drawing at most two device pixels per CSS pixel.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { writeWorker } from '../stamp-page.mjs';
-import { buildFolder, changeStoredSave, goButton, hideAndStore, launchBrowser, middleBox, openGame, phone, probe,
-         serveBuild, storeMainSave, tapAt, waitForFrames, waitForStored } from './support.mjs';
+import { browser, buildFolder, changeStoredSave, goButton, hideAndStore, middleBox, openGame, origin, phone, probe,
+         serveBuild, storeMainSave, tapAt, useServedBuildAndBrowser, waitForFrames, waitForStored } from './support.mjs';
 
 // The sound switch, left of "LEVEL N" on the pre-level screen, in 720x1280 virtual pixels.
 const soundSwitch = { x: 65, y: 142 };
 
-let server, browser, origin;
-
-before(async () => {
-  ({ server, origin } = await serveBuild());
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+useServedBuildAndBrowser();
 
 // Resolves once the page's service worker has the build in its cache and answers the page.
 const waitForOfflineCopy = (page) => page.waitForFunction(async () => {

@@ -1,21 +1,11 @@
 // The web build in headless Chromium (WebGL2 on SwiftShader), driven as a phone: a 360x640
 // touch screen at pixel ratio 2, so the 720x1280 layout fills it exactly.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { aimButton, changeStoredSave, goButton, hideAndStore, launchBrowser, middleBox, openGame as openPage,
-         phone, pixelsOf, probe, serveBuild, tapAt, waitForFrames } from './support.mjs';
+import { aimButton, browser, changeStoredSave, goButton, hideAndStore, middleBox, openGame as openPage, origin, phone,
+         pixelsOf, probe, tapAt, useServedBuildAndBrowser, waitForFrames } from './support.mjs';
 
-let server, browser, origin;
-
-before(async () => {
-  ({ server, origin } = await serveBuild());
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+useServedBuildAndBrowser();
 
 // A page in a fresh profile (its own storage), showing the game once `frames` frames have run.
 const openGame = (context, query = '', frames = 5) => openPage(context, origin + query, { frames });

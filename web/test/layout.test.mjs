@@ -3,21 +3,11 @@
 // WebGL2 on SwiftShader, as the browser test runs it.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, probe, serveBuild, waitForFrames } from './support.mjs';
+import { browser, origin, probe, useServedBuildAndBrowser, waitForFrames } from './support.mjs';
 
 const touch = { isMobile: true, hasTouch: true };
 
-let server, browser, origin;
-
-before(async () => {
-  ({ server, origin } = await serveBuild());
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+useServedBuildAndBrowser();
 
 // The game in a fresh profile on a screen of `viewport`, `insets` (CSS pixels) standing in for
 // the device's safe-area insets through the page's own inset variables.

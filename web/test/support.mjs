@@ -1,5 +1,6 @@
 // What the browser tests share: the served build, a headless Chromium with WebGL2 on SwiftShader,
 // and ways to drive the game and read its state on a page.
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../serve.mjs';
@@ -22,6 +23,21 @@ export function launchBrowser() {
   return puppeteer.launch({
     executablePath: '/usr/bin/chromium', headless: true,
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox'],
+  });
+}
+
+// A test file's served build (at `origin`) and its browser, there from before its first test to
+// after its last: a file calls `useServedBuildAndBrowser()` once at its top.
+export let browser, origin;
+export function useServedBuildAndBrowser() {
+  let server;
+  before(async () => {
+    ({ server, origin } = await serveBuild());
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
   });
 }
 
