@@ -8,7 +8,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { writeWorker } from '../stamp-page.mjs';
 import { browser, buildFolder, changeStoredSave, goButton, hideAndStore, middleBox, openGame, origin, phone, probe,
-         serveBuild, storeMainSave, tapAt, useServedBuildAndBrowser, waitForFrames, waitForStored } from './support.mjs';
+         savesStored, serveBuild, storeMainSave, tapAt, useServedBuildAndBrowser, waitForFrames,
+         waitForStored } from './support.mjs';
 
 // The sound switch, left of "LEVEL N" on the pre-level screen, in 720x1280 virtual pixels.
 const soundSwitch = { x: 65, y: 142 };
@@ -283,7 +284,7 @@ describe('saves in the browser\'s storage', () => {
       addEventListener('pagehide', (event) => event.stopImmediatePropagation(), true);
       document.addEventListener('visibilitychange', (event) => event.stopImmediatePropagation(), true);
     });
-    const stored = await page.evaluate(() => Module.savesStored ?? 0);
+    const stored = await savesStored(page);
     await tapAt(page, soundSwitch);
     await waitForStored(page, stored);
     await page.close();

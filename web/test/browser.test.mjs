@@ -3,7 +3,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { aimButton, browser, changeStoredSave, goButton, hideAndStore, middleBox, openGame as openPage, origin, phone,
-         pixelsOf, probe, tapAt, useServedBuildAndBrowser, waitForFrames } from './support.mjs';
+         pixelsOf, probe, savesStored, tapAt, useServedBuildAndBrowser, waitForFrames, waitForStored } from './support.mjs';
 
 useServedBuildAndBrowser();
 
@@ -107,7 +107,7 @@ describe('the web build in a phone browser', () => {
   test('a rewarded video on the screen pauses the game under it, which stores the saves', async () => {
     const context = await browser.createBrowserContext();
     const page = await openGame(context);
-    const stored = await page.evaluate(() => Module.savesStored ?? 0);
+    const stored = await savesStored(page);
     // The shipped settings load a video in two seconds; the aim button shows it.
     await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._topple_probe())).videoReady,
       { timeout: 60000, polling: 100 });
@@ -119,7 +119,7 @@ describe('the web build in a phone browser', () => {
     const later = await probe(page);
     assert.equal(later.advert, 'rewarded video');
     assert.equal(later.gameTime, up.gameTime, 'the game\'s clock stands still under the video');
-    await page.waitForFunction((before) => Module.savesStored > before && !Module.storing, { timeout: 20000 }, stored);
+    await waitForStored(page, stored);
     // Its five seconds over, the game goes on.
     await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._topple_probe())).advert === null,
       { timeout: 60000, polling: 100 });

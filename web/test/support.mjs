@@ -79,6 +79,9 @@ export async function pixelsOf(page) {
   };
 }
 
+// How many writes of the save files the browser's storage has finished on the page.
+export const savesStored = (page) => page.evaluate(() => Module.savesStored ?? 0);
+
 // Resolves once every write of the save files asked for so far is in the browser's storage.
 export async function waitForStored(page, before) {
   await page.waitForFunction((count) => Module.savesStored > count && !Module.storing, { timeout: 20000 }, before);
@@ -87,7 +90,7 @@ export async function waitForStored(page, before) {
 // The page is hidden, as when the player switches apps or locks the phone; resolves once the
 // save files it wrote are in the browser's storage.
 export async function hideAndStore(page) {
-  const stored = await page.evaluate(() => Module.savesStored ?? 0);
+  const stored = await savesStored(page);
   await page.evaluate(() => {
     Object.defineProperty(document, 'hidden', { value: true, configurable: true });
     Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
