@@ -3,7 +3,7 @@
 // WebGL2 on SwiftShader, as the browser test runs it.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { browser, origin, probe, useServedBuildAndBrowser, waitForFrames } from './support.mjs';
+import { browser, origin, probe, screenshotOf, useServedBuildAndBrowser, waitForFrames } from './support.mjs';
 
 const touch = { isMobile: true, hasTouch: true };
 
@@ -28,15 +28,7 @@ async function openGame(context, viewport, insets = {}) {
 
 // The screenshot's pixels, as [r, g, b] in 0..1 at a CSS point.
 async function pixelsOf(page, viewport) {
-  const png = await page.screenshot({ encoding: 'base64' });
-  const pixels = await page.evaluate(async (data) => {
-    const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    return { width: image.width, height: image.height,
-             data: Array.from(context.getImageData(0, 0, image.width, image.height).data) };
-  }, png);
+  const pixels = await screenshotOf(page);
   const scale = pixels.width / viewport.width;
   const at = (x, y) => {
     const i = (Math.min(Math.floor(y * scale), pixels.height - 1) * pixels.width +

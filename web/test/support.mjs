@@ -63,16 +63,22 @@ export async function waitForFrames(page, count) {
 // A tap at a point of the 720x1280 layout (CSS pixels are half of it).
 export const tapAt = (page, point) => page.touchscreen.tap(point.x / 2, point.y / 2);
 
-// The screenshot's pixels as [r, g, b] in 0..1 at a point of the 720x1280 layout.
-export async function pixelsOf(page) {
+// A screenshot of the page as { width, height, data }, data holding four bytes (RGBA) a pixel.
+export async function screenshotOf(page) {
   const png = await page.screenshot({ encoding: 'base64' });
-  const pixels = await page.evaluate(async (data) => {
+  return page.evaluate(async (data) => {
     const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
     const canvas = new OffscreenCanvas(image.width, image.height);
     const context = canvas.getContext('2d');
     context.drawImage(image, 0, 0);
-    return { width: image.width, data: Array.from(context.getImageData(0, 0, image.width, image.height).data) };
+    return { width: image.width, height: image.height,
+             data: Array.from(context.getImageData(0, 0, image.width, image.height).data) };
   }, png);
+}
+
+// The screenshot's pixels as [r, g, b] in 0..1 at a point of the 720x1280 layout.
+export async function pixelsOf(page) {
+  const pixels = await screenshotOf(page);
   return (x, y) => {
     const at = (Math.floor(y) * pixels.width + Math.floor(x)) * 4;
     return [0, 1, 2].map((c) => pixels.data[at + c] / 255);
