@@ -41,11 +41,18 @@ export function useServedBuildAndBrowser() {
   });
 }
 
-// A page of `context` showing the game at `address` once `frames` frames have run.
-export async function openGame(context, address, { frames = 5, screen = phone } = {}) {
+// A page of `context` showing the game at `address` once `frames` frames have run; `insets` (CSS
+// pixels by side) stand in for the device's safe-area insets through the page's own inset variables.
+export async function openGame(context, address, { frames = 5, screen = phone, insets = {} } = {}) {
   const page = await context.newPage();
   page.on('pageerror', (error) => console.error('page error:', error.message));
   await page.setViewport(screen);
+  await page.evaluateOnNewDocument((sides) => {
+    document.addEventListener('DOMContentLoaded', () => {
+      for (const [side, px] of Object.entries(sides))
+        document.documentElement.style.setProperty(`--inset-${side}`, `${px}px`);
+    });
+  }, insets);
   await page.goto(address);
   await waitForFrames(page, frames);
   return page;
