@@ -9,18 +9,12 @@ import { join } from 'node:path';
 import { writeWorker } from '../stamp-page.mjs';
 import { browser, buildFolder, changeStoredSave, goButton, hideAndStore, middleBox, openGame, origin, phone, probe,
          savesStored, serveBuild, storeMainSave, tapAt, useServedBuildAndBrowser, waitForFrames,
-         waitForStored } from './support.mjs';
+         waitForOfflineCopy, waitForStored } from './support.mjs';
 
 // The sound switch, left of "LEVEL N" on the pre-level screen, in 720x1280 virtual pixels.
 const soundSwitch = { x: 65, y: 142 };
 
 useServedBuildAndBrowser();
-
-// Resolves once the page's service worker has the build in its cache and answers the page.
-const waitForOfflineCopy = (page) => page.waitForFunction(async () => {
-  await navigator.serviceWorker.ready;
-  return navigator.serviceWorker.controller !== null && (await caches.keys()).length > 0;
-}, { timeout: 60000, polling: 200 });
 
 const cacheNames = (page) => page.evaluate(() => caches.keys());
 

@@ -67,6 +67,12 @@ export async function waitForFrames(page, count) {
     { timeout: 60000 }, from + count);
 }
 
+// Resolves once the page's service worker has the build in its cache and answers the page.
+export const waitForOfflineCopy = (page) => page.waitForFunction(async () => {
+  await navigator.serviceWorker.ready;
+  return navigator.serviceWorker.controller !== null && (await caches.keys()).length > 0;
+}, { timeout: 60000, polling: 200 });
+
 // A tap at a point of the 720x1280 layout (CSS pixels are half of it).
 export const tapAt = (page, point) => page.touchscreen.tap(point.x / 2, point.y / 2);
 
