@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { writeWorker } from '../stamp-page.mjs';
 import { browser, buildFolder, changeStoredSave, goButton, hideAndStore, middleBox, openGame, origin, phone, probe,
-         savesStored, serveBuild, storeMainSave, tapAt, useServedBuildAndBrowser, waitForFrames,
+         savesStored, serveBuild, setHidden, storeMainSave, tapAt, useServedBuildAndBrowser, waitForFrames,
          waitForOfflineCopy, waitForStored } from './support.mjs';
 
 // The sound switch, left of "LEVEL N" on the pre-level screen, in 720x1280 virtual pixels.
@@ -138,12 +138,6 @@ describe('the page as an app', () => {
     }
   });
 
-  // The page's visibility as the phone would change it.
-  const setHidden = (page, hidden) => page.evaluate((hidden) => {
-    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
-    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
   const screenKeptOn = (page) => page.evaluate(() => Module.wakeLock?.released === false);
 
   test('the first tap goes full screen in portrait; the screen stays on while the page is shown', async () => {

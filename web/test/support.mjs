@@ -106,15 +106,18 @@ export async function waitForStored(page, before) {
   await page.waitForFunction((count) => Module.savesStored > count && !Module.storing, { timeout: 20000 }, before);
 }
 
+// The page's visibility as the phone would change it.
+export const setHidden = (page, hidden) => page.evaluate((hidden) => {
+  Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+  Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
 // The page is hidden, as when the player switches apps or locks the phone; resolves once the
 // save files it wrote are in the browser's storage.
 export async function hideAndStore(page) {
   const stored = await savesStored(page);
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
-    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
+  await setHidden(page, true);
   await waitForStored(page, stored);
 }
 
