@@ -70,7 +70,7 @@ serve-web: web
 	node web/serve.mjs build/web $(PORT)
 
 test-web: web
-	cd web && node --no-experimental-fetch --test test/
+	cd web && node --no-experimental-fetch --test test/*.test.mjs
 
 clean:
 	rm -rf build

@@ -1,7 +1,7 @@
 // Times the page from its navigation to the first frame the game drew, in three fresh profiles:
 // the first visit (everything downloaded) and a later one offline (the service worker's copy).
 //   cd web && node --no-experimental-fetch first-frame.mjs      (after make web)
-import { launchBrowser, serveBuild, phone } from './test/support.mjs';
+import { launchBrowser, phone, serveBuild, waitForOfflineCopy } from './test/support.mjs';
 const { server, origin } = await serveBuild();
 const browser = await launchBrowser();
 const firstFrame = (page) => page.waitForFunction(() => globalThis.Module?.started &&
@@ -13,7 +13,7 @@ for (let run = 0; run < 3; ++run) {
   await page.setViewport(phone);
   await page.goto(origin);
   const first = await firstFrame(page);
-  await page.waitForFunction(async () => (await caches.keys()).length > 0 && navigator.serviceWorker.controller, { timeout: 60000 });
+  await waitForOfflineCopy(page);
   await page.setOfflineMode(true);
   await page.reload();
   const cached = await firstFrame(page);

@@ -79,11 +79,11 @@ nlohmann::json layout(Engine& engine) {
 }
 
 // The page's safe-area insets, in CSS pixels: SDL's window coordinates on the canvas.
+// One measure a frame gives all four sides: the page's style is computed once, not once a side.
 render::ScreenInsets pageInsets() {
-  auto side = [](int index) {
-    return static_cast<float>(EM_ASM_DOUBLE({ return Module.safeAreaInsets()[$0]; }, index));
-  };
-  return {side(0), side(1), side(2), side(3)};
+  float sides[4];  // top, right, bottom, left
+  EM_ASM({ HEAPF32.set(Module.safeAreaInsets(), $0 >> 2); }, sides);
+  return {sides[0], sides[1], sides[2], sides[3]};
 }
 
 // Points on the front faces of the first level's crates, left and right of their number, with

@@ -1,35 +1,20 @@
 // The page as a phone app: installable, offline after the first visit, a new build replacing the
 // old offline copy, its saves kept when the tab closes at once or a stored copy is damaged, and
 // its canvas drawing at most two device pixels per CSS pixel.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { writeWorker } from '../stamp-page.mjs';
-import { buildFolder, changeStoredSave, goButton, hideAndStore, launchBrowser, middleBox, openGame, phone, probe,
-         serveBuild, storeMainSave, tapAt, waitForFrames, waitForStored } from './support.mjs';
+import { browser, buildFolder, changeStoredSave, goButton, hideAndStore, middleBox, openGame, origin, phone, probe,
+         savesStored, serveBuild, setHidden, storeMainSave, tapAt, useServedBuildAndBrowser, waitForFrames,
+         waitForOfflineCopy, waitForStored } from './support.mjs';
 
 // The sound switch, left of "LEVEL N" on the pre-level screen, in 720x1280 virtual pixels.
 const soundSwitch = { x: 65, y: 142 };
 
-let server, browser, origin;
-
-before(async () => {
-  ({ server, origin } = await serveBuild());
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-// Resolves once the page's service worker has the build in its cache and answers the page.
-const waitForOfflineCopy = (page) => page.waitForFunction(async () => {
-  await navigator.serviceWorker.ready;
-  return navigator.serviceWorker.controller !== null && (await caches.keys()).length > 0;
-}, { timeout: 60000, polling: 200 });
+useServedBuildAndBrowser();
 
 const cacheNames = (page) => page.evaluate(() => caches.keys());
 
@@ -153,12 +138,6 @@ describe('the page as an app', () => {
     }
   });
 
-  // The page's visibility as the phone would change it.
-  const setHidden = (page, hidden) => page.evaluate((hidden) => {
-    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
-    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
   const screenKeptOn = (page) => page.evaluate(() => Module.wakeLock?.released === false);
 
   test('the first tap goes full screen in portrait; the screen stays on while the page is shown', async () => {
@@ -293,7 +272,7 @@ describe('saves in the browser\'s storage', () => {
       addEventListener('pagehide', (event) => event.stopImmediatePropagation(), true);
       document.addEventListener('visibilitychange', (event) => event.stopImmediatePropagation(), true);
     });
-    const stored = await page.evaluate(() => Module.savesStored ?? 0);
+    const stored = await savesStored(page);
     await tapAt(page, soundSwitch);
     await waitForStored(page, stored);
     await page.close();

@@ -1,21 +1,11 @@
 // The web build in headless Chromium (WebGL2 on SwiftShader), driven as a phone: a 360x640
 // touch screen at pixel ratio 2, so the 720x1280 layout fills it exactly.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { aimButton, changeStoredSave, goButton, hideAndStore, launchBrowser, middleBox, openGame as openPage,
-         phone, pixelsOf, probe, serveBuild, tapAt, waitForFrames } from './support.mjs';
+import { aimButton, browser, changeStoredSave, goButton, hideAndStore, middleBox, openGame as openPage, origin, phone,
+         pixelsOf, probe, savesStored, tapAt, useServedBuildAndBrowser, waitForFrames, waitForStored } from './support.mjs';
 
-let server, browser, origin;
-
-before(async () => {
-  ({ server, origin } = await serveBuild());
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+useServedBuildAndBrowser();
 
 // A page in a fresh profile (its own storage), showing the game once `frames` frames have run.
 const openGame = (context, query = '', frames = 5) => openPage(context, origin + query, { frames });
@@ -117,7 +107,7 @@ describe('the web build in a phone browser', () => {
   test('a rewarded video on the screen pauses the game under it, which stores the saves', async () => {
     const context = await browser.createBrowserContext();
     const page = await openGame(context);
-    const stored = await page.evaluate(() => Module.savesStored ?? 0);
+    const stored = await savesStored(page);
     // The shipped settings load a video in two seconds; the aim button shows it.
     await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._topple_probe())).videoReady,
       { timeout: 60000, polling: 100 });
@@ -129,7 +119,7 @@ describe('the web build in a phone browser', () => {
     const later = await probe(page);
     assert.equal(later.advert, 'rewarded video');
     assert.equal(later.gameTime, up.gameTime, 'the game\'s clock stands still under the video');
-    await page.waitForFunction((before) => Module.savesStored > before && !Module.storing, { timeout: 20000 }, stored);
+    await waitForStored(page, stored);
     // Its five seconds over, the game goes on.
     await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._topple_probe())).advert === null,
       { timeout: 60000, polling: 100 });

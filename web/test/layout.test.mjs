@@ -3,50 +3,18 @@
 // WebGL2 on SwiftShader, as the browser test runs it.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, probe, serveBuild, waitForFrames } from './support.mjs';
+import { browser, openGame as openPage, origin, probe, screenshotOf, useServedBuildAndBrowser } from './support.mjs';
 
 const touch = { isMobile: true, hasTouch: true };
 
-let server, browser, origin;
+useServedBuildAndBrowser();
 
-before(async () => {
-  ({ server, origin } = await serveBuild());
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-// The game in a fresh profile on a screen of `viewport`, `insets` (CSS pixels) standing in for
-// the device's safe-area insets through the page's own inset variables.
-async function openGame(context, viewport, insets = {}) {
-  const page = await context.newPage();
-  page.on('pageerror', (error) => console.error('page error:', error.message));
-  await page.setViewport(viewport);
-  await page.evaluateOnNewDocument((sides) => {
-    document.addEventListener('DOMContentLoaded', () => {
-      for (const [side, px] of Object.entries(sides))
-        document.documentElement.style.setProperty(`--inset-${side}`, `${px}px`);
-    });
-  }, insets);
-  await page.goto(origin);
-  await waitForFrames(page, 2);
-  return page;
-}
+// The game in a fresh profile on a screen of `viewport`, with the safe-area `insets` (CSS pixels).
+const openGame = (context, viewport, insets = {}) => openPage(context, origin, { frames: 2, screen: viewport, insets });
 
 // The screenshot's pixels, as [r, g, b] in 0..1 at a CSS point.
 async function pixelsOf(page, viewport) {
-  const png = await page.screenshot({ encoding: 'base64' });
-  const pixels = await page.evaluate(async (data) => {
-    const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    return { width: image.width, height: image.height,
-             data: Array.from(context.getImageData(0, 0, image.width, image.height).data) };
-  }, png);
+  const pixels = await screenshotOf(page);
   const scale = pixels.width / viewport.width;
   const at = (x, y) => {
     const i = (Math.min(Math.floor(y * scale), pixels.height - 1) * pixels.width +

@@ -1,5 +1,6 @@
 // What the browser tests share: the served build, a headless Chromium with WebGL2 on SwiftShader,
 // and ways to drive the game and read its state on a page.
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../serve.mjs';
@@ -25,11 +26,33 @@ export function launchBrowser() {
   });
 }
 
-// A page of `context` showing the game at `address` once `frames` frames have run.
-export async function openGame(context, address, { frames = 5, screen = phone } = {}) {
+// A test file's served build (at `origin`) and its browser, there from before its first test to
+// after its last: a file calls `useServedBuildAndBrowser()` once at its top.
+export let browser, origin;
+export function useServedBuildAndBrowser() {
+  let server;
+  before(async () => {
+    ({ server, origin } = await serveBuild());
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+}
+
+// A page of `context` showing the game at `address` once `frames` frames have run; `insets` (CSS
+// pixels by side) stand in for the device's safe-area insets through the page's own inset variables.
+export async function openGame(context, address, { frames = 5, screen = phone, insets = {} } = {}) {
   const page = await context.newPage();
   page.on('pageerror', (error) => console.error('page error:', error.message));
   await page.setViewport(screen);
+  await page.evaluateOnNewDocument((sides) => {
+    document.addEventListener('DOMContentLoaded', () => {
+      for (const [side, px] of Object.entries(sides))
+        document.documentElement.style.setProperty(`--inset-${side}`, `${px}px`);
+    });
+  }, insets);
   await page.goto(address);
   await waitForFrames(page, frames);
   return page;
@@ -44,39 +67,57 @@ export async function waitForFrames(page, count) {
     { timeout: 60000 }, from + count);
 }
 
+// Resolves once the page's service worker has the build in its cache and answers the page.
+export const waitForOfflineCopy = (page) => page.waitForFunction(async () => {
+  await navigator.serviceWorker.ready;
+  return navigator.serviceWorker.controller !== null && (await caches.keys()).length > 0;
+}, { timeout: 60000, polling: 200 });
+
 // A tap at a point of the 720x1280 layout (CSS pixels are half of it).
 export const tapAt = (page, point) => page.touchscreen.tap(point.x / 2, point.y / 2);
 
-// The screenshot's pixels as [r, g, b] in 0..1 at a point of the 720x1280 layout.
-export async function pixelsOf(page) {
+// A screenshot of the page as { width, height, data }, data holding four bytes (RGBA) a pixel.
+export async function screenshotOf(page) {
   const png = await page.screenshot({ encoding: 'base64' });
-  const pixels = await page.evaluate(async (data) => {
+  return page.evaluate(async (data) => {
     const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
     const canvas = new OffscreenCanvas(image.width, image.height);
     const context = canvas.getContext('2d');
     context.drawImage(image, 0, 0);
-    return { width: image.width, data: Array.from(context.getImageData(0, 0, image.width, image.height).data) };
+    return { width: image.width, height: image.height,
+             data: Array.from(context.getImageData(0, 0, image.width, image.height).data) };
   }, png);
+}
+
+// The screenshot's pixels as [r, g, b] in 0..1 at a point of the 720x1280 layout.
+export async function pixelsOf(page) {
+  const pixels = await screenshotOf(page);
   return (x, y) => {
     const at = (Math.floor(y) * pixels.width + Math.floor(x)) * 4;
     return [0, 1, 2].map((c) => pixels.data[at + c] / 255);
   };
 }
 
+// How many writes of the save files the browser's storage has finished on the page.
+export const savesStored = (page) => page.evaluate(() => Module.savesStored ?? 0);
+
 // Resolves once every write of the save files asked for so far is in the browser's storage.
 export async function waitForStored(page, before) {
   await page.waitForFunction((count) => Module.savesStored > count && !Module.storing, { timeout: 20000 }, before);
 }
 
+// The page's visibility as the phone would change it.
+export const setHidden = (page, hidden) => page.evaluate((hidden) => {
+  Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+  Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
 // The page is hidden, as when the player switches apps or locks the phone; resolves once the
 // save files it wrote are in the browser's storage.
 export async function hideAndStore(page) {
-  const stored = await page.evaluate(() => Module.savesStored ?? 0);
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
-    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
+  const stored = await savesStored(page);
+  await setHidden(page, true);
   await waitForStored(page, stored);
 }
 
