@@ -29,6 +29,12 @@ const std::array<const SaveLoadCache::File*, 7> allFiles = {
     &SaveLoadCache::prismskins, &SaveLoadCache::cubeskins,   &SaveLoadCache::circleskins, &SaveLoadCache::main,
     &SaveLoadCache::prismboost, &SaveLoadCache::circleboost, &SaveLoadCache::cubeboost};
 
+// Element 0 of a float array; the fallback when it is missing or empty.
+float firstElementOr(const SaveLoadCache::File& file, const std::string& key, float fallback) {
+  const std::optional<std::vector<float>> values = SaveLoadCache::Load_double(file, key);
+  return values && !values->empty() ? values->front() : fallback;
+}
+
 struct BoostDefaults {
   float speed;
   float speedRange;
@@ -95,10 +101,7 @@ std::optional<std::vector<float>> SaveLoadCache::Load_double(const File& file, c
   return file ? file->loadFloatArray(key) : std::nullopt;
 }
 
-float SaveLoadCache::firstElement(const File& file, const std::string& key) {
-  const std::optional<std::vector<float>> values = Load_double(file, key);
-  return values && !values->empty() ? values->front() : 0.0f;
-}
+float SaveLoadCache::firstElement(const File& file, const std::string& key) { return firstElementOr(file, key, 0.0f); }
 
 std::int32_t SaveLoadCache::boostLevel(const File& file, const std::string& key) {
   const std::optional<std::vector<float>> record = Load_double(file, key);
@@ -108,10 +111,7 @@ std::int32_t SaveLoadCache::boostLevel(const File& file, const std::string& key)
   return static_cast<std::int32_t>(level);
 }
 
-float SaveLoadCache::scaleFactor(const File& file) {
-  const std::optional<std::vector<float>> values = Load_double(file, "scale");
-  return values && !values->empty() ? values->front() : 1.0f;
-}
+float SaveLoadCache::scaleFactor(const File& file) { return firstElementOr(file, "scale", 1.0f); }
 
 std::int32_t SaveLoadCache::shooterKind() {
   const std::int32_t kind = Load(main, "current_object");

@@ -38,15 +38,13 @@ void GameAudio::onDestroy() {
   if (auto* events = engine().system<ui::EventSystem>()) events->clicks().remove(clickListener_);
 }
 
-void GameAudio::SoundToggled(bool on) {
-  if (on == settings_.sound) return;
-  settings_.sound = on;
-  keep();
-}
+void GameAudio::SoundToggled(bool on) { change(settings_.sound, on); }
 
-void GameAudio::MusicToggled(bool on) {
-  if (on == settings_.music) return;
-  settings_.music = on;
+void GameAudio::MusicToggled(bool on) { change(settings_.music, on); }
+
+void GameAudio::change(bool& choice, bool on) {
+  if (on == choice) return;
+  choice = on;
   keep();
 }
 

@@ -33,6 +33,8 @@ class GameAudio : public Component {
   void onDestroy() override;
 
  private:
+  // A switch's new value: saved when it differs from the choice.
+  void change(bool& choice, bool on);
   void apply();
   void showOnSwitches();
   void keep();

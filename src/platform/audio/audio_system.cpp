@@ -32,11 +32,6 @@ void AudioSystem::playMusic(std::string_view music) {
   if (musicOn_) mixer_.playMusic(*music_);
 }
 
-void AudioSystem::stopMusic() {
-  music_ = nullptr;
-  mixer_.stopMusic();
-}
-
 void AudioSystem::setSoundOn(bool on) {
   soundOn_ = on;
   if (!on) mixer_.stopEffects();

@@ -43,7 +43,6 @@ class AudioSystem : public EngineSystem {
   // Loops, quieter than the effects; replaces the last. The music already playing goes on (a stage's
   // music asked for again at each level does not start over); an unknown name stops the music.
   void playMusic(std::string_view music);
-  void stopMusic();
   // Effects: off stops those playing and plays no new ones.
   void setSoundOn(bool on);
   // Off silences the music; on again starts the last one asked for from its start.

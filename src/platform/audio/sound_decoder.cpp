@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/ogg_pages.h"
@@ -139,7 +140,7 @@ SoundClip toMixFormat(DecodedSamples in) {
   keepWithinFullScale(in.samples);
   SoundClip stereo;
   if (in.channels == 2) {
-    stereo.samples = in.samples;
+    stereo.samples = std::move(in.samples);
   } else {
     stereo.samples.reserve(in.samples.size() * 2);
     for (float s : in.samples) stereo.samples.insert(stereo.samples.end(), {s, s});

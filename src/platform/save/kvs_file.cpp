@@ -439,17 +439,16 @@ void KvsFile::saveValue(const std::string& key, Value value) {
   else entries_[found->second].value = std::move(value);
 }
 
-// Indented for a person to read, unless only the compact form stays within what the reader
-// takes; neither fits: nothing is written, and the warning is given once until one fits again.
+// What fileBytes gives; when nothing fits, nothing is written, and the warning is given once until
+// the values fit again.
 std::optional<std::string> KvsFile::readableText() {
-  std::string bytes = indentedUnlessTooLong(entries_);
-  const bool fits = bytes.size() <= maxReadableFileBytes;
-  if (!fits && !saidTooLong_)
-    log::warning("could not save " + quoted(path_) + ": its values take " + std::to_string(bytes.size()) +
-                 " bytes, longer than the " + std::to_string(maxReadableFileBytes) +
-                 " bytes a save file may have; the file on disk is unchanged");
-  saidTooLong_ = !fits;
-  return fits ? std::optional(std::move(bytes)) : std::nullopt;
+  std::optional<std::string> bytes = fileBytes(entries_);
+  if (!bytes && !saidTooLong_)
+    log::warning("could not save " + quoted(path_) + ": its values take " +
+                 std::to_string(indentedUnlessTooLong(entries_).size()) + " bytes, longer than the " +
+                 std::to_string(maxReadableFileBytes) + " bytes a save file may have; the file on disk is unchanged");
+  saidTooLong_ = !bytes;
+  return bytes;
 }
 
 std::optional<std::string> KvsFile::bytesToWrite() {
