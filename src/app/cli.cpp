@@ -150,34 +150,13 @@ void replayAsRecorded(const input::ScriptedInput& script, const Arguments& a, He
   options.session.advertsOnScreen = script.advertsOnScreen();
 }
 
-// The advertising settings beside the content, as a session would read them.
-bool checkAdSettings(const std::filesystem::path& assets) {
+// Loads a file beside the content as a session would; what is wrong with it is printed.
+template <class Error, class Load>
+bool loadsSoundly(const Load& load) {
   try {
-    ads::loadAdSettings(assets / "ads.json");
+    load();
     return true;
-  } catch (const ads::AdSettingsError& e) {
-    std::cout << e.what() << "\n";
-    return false;
-  }
-}
-
-// The font the game draws its texts with, as the renderer reads and bakes it.
-bool checkFont(const std::filesystem::path& assets) {
-  try {
-    ui::FontAtlas atlas(assets / ui::gameFontFile);
-    return true;
-  } catch (const std::runtime_error& e) {
-    std::cout << e.what() << "\n";
-    return false;
-  }
-}
-
-// The sounds and their table, as a session loads them.
-bool checkSounds(const std::filesystem::path& assets) {
-  try {
-    audio::SoundBank::load(assets / "sounds");
-    return true;
-  } catch (const audio::SoundFileError& e) {
+  } catch (const Error& e) {
     std::cout << e.what() << "\n";
     return false;
   }
@@ -191,13 +170,16 @@ int check(const Arguments& a) {
     for (const auto& f : faults) std::cout << f.describe() << "\n";
     if (faults.empty())
       for (const auto& w : contentWarnings(library)) std::cout << "warning: " << w.describe() << "\n";
-    const bool adsSound = checkAdSettings(assets);
-    const bool fontSound = checkFont(assets);
-    const bool soundsSound = checkSounds(assets);
-    if (faults.empty() && adsSound && fontSound && soundsSound)
+    // The advertising settings; the font the game draws its texts with, as the renderer reads and
+    // bakes it; the sounds and their table.
+    const bool adsSound = loadsSoundly<ads::AdSettingsError>([&] { ads::loadAdSettings(assets / "ads.json"); });
+    const bool fontSound = loadsSoundly<std::runtime_error>([&] { ui::FontAtlas atlas(assets / ui::gameFontFile); });
+    const bool soundsSound = loadsSoundly<audio::SoundFileError>([&] { audio::SoundBank::load(assets / "sounds"); });
+    const bool sound = faults.empty() && adsSound && fontSound && soundsSound;
+    if (sound)
       std::cout << "content is sound: " << library.sceneCount() << " scenes, " << library.resourcePaths().size()
                 << " resources\n";
-    return faults.empty() && adsSound && fontSound && soundsSound ? 0 : 1;
+    return sound ? 0 : 1;
   } catch (const ContentError& e) {
     std::cout << e.what() << "\n";
     return 1;

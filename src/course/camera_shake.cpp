@@ -25,9 +25,14 @@ void CameraShake::shakeMainCamera(Engine& engine) {
 }
 
 void CameraShake::start(Engine& engine) {
-  if (render::Camera* previous = camera_.get()) previous->setDrawnOffset(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+  stop();
   camera_ = render::Camera::main(engine);
   startedAt_ = engine.time().unscaledTime;
+}
+
+void CameraShake::stop() {
+  if (render::Camera* camera = camera_.get()) camera->setDrawnOffset(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+  camera_ = {};
 }
 
 void CameraShake::animate(Engine& engine) {
@@ -35,8 +40,7 @@ void CameraShake::animate(Engine& engine) {
   if (camera == nullptr) return;
   const float t = static_cast<float>(engine.time().unscaledTime - startedAt_);
   if (t >= duration) {
-    camera->setDrawnOffset(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
-    camera_ = {};
+    stop();
     return;
   }
   const float left = 1.0f - t / duration;

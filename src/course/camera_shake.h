@@ -28,6 +28,8 @@ class CameraShake : public EngineSystem {
 
  private:
   void start(Engine& engine);
+  // The camera shaken last back at the pose the game set, and nothing left to shake.
+  void stop();
 
   Ref<render::Camera> camera_;
   double startedAt_ = 0.0;

@@ -12,6 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "shop/main_menu.h"
+#include "support/check_messages.h"
 
 namespace topple::app {
 namespace {
@@ -35,9 +36,7 @@ class CaptionCheckTest : public ::testing::Test {
   }
 
   std::vector<std::string> faults() {
-    std::vector<std::string> found;
-    checkCaptions(engine.roots(), font, [&](std::string message) { found.push_back(std::move(message)); });
-    return found;
+    return testing_support::messagesOf([&](const auto& fault) { checkCaptions(engine.roots(), font, fault); });
   }
 
   static const ui::FontAtlas font;

@@ -9,6 +9,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "support/check_messages.h"
 
 namespace topple::app {
 namespace {
@@ -25,9 +26,7 @@ class PanelCheckTest : public ::testing::Test {
     return image;
   }
   std::vector<std::string> faults() {
-    std::vector<std::string> found;
-    checkPanels(engine.roots(), [&](std::string message) { found.push_back(std::move(message)); });
-    return found;
+    return testing_support::messagesOf([&](const auto& fault) { checkPanels(engine.roots(), fault); });
   }
 
   Engine engine;

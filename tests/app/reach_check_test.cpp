@@ -7,6 +7,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
+#include "support/check_messages.h"
 
 namespace topple::app {
 namespace {
@@ -33,9 +34,7 @@ class ReachCheckTest : public ::testing::Test {
   void place(const std::string& name, glm::vec3 position) { engine.createObject(name, boxes)->setPosition(position); }
 
   std::vector<std::string> warnings() {
-    std::vector<std::string> found;
-    checkReach(engine.roots(), [&](std::string message) { found.push_back(std::move(message)); });
-    return found;
+    return testing_support::messagesOf([&](const auto& warn) { checkReach(engine.roots(), warn); });
   }
 
   Engine engine;

@@ -10,6 +10,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "support/check_messages.h"
 
 namespace topple::app {
 namespace {
@@ -31,9 +32,7 @@ class ScreenFitCheckTest : public ::testing::Test {
     return o;
   }
   std::vector<std::string> faults() {
-    std::vector<std::string> found;
-    checkScreenFit(engine.roots(), [&](std::string message) { found.push_back(std::move(message)); });
-    return found;
+    return testing_support::messagesOf([&](const auto& fault) { checkScreenFit(engine.roots(), fault); });
   }
 
   Engine engine;

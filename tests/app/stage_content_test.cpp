@@ -16,6 +16,7 @@
 #include "platform/render/screen_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "support/check_messages.h"
 
 namespace topple {
 namespace {
@@ -100,8 +101,8 @@ TEST_P(StageContentTest, EveryLevelsFloorEndsJustBehindItsLastStandingBox) {
 }
 
 TEST_P(StageContentTest, NoTapIsNeededOutOfReach) {
-  std::vector<std::string> warnings;
-  app::checkReach(roots, [&](std::string message) { warnings.push_back(std::move(message)); });
+  const std::vector<std::string> warnings =
+      testing_support::messagesOf([&](const auto& warn) { app::checkReach(roots, warn); });
   EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 

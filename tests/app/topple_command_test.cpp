@@ -46,6 +46,29 @@ class ToppleCommandTest : public ::testing::Test {
     return keys;
   }
 
+  // The real content, copied into the scratch folder to be broken.
+  std::filesystem::path copiedAssets() {
+    const std::filesystem::path assets = scratch / "assets";
+    std::filesystem::copy(std::string(TOPPLE_SOURCE_DIR) + "/assets", assets, std::filesystem::copy_options::recursive);
+    return assets;
+  }
+  // Rewrites the first stage's scene of `assets` as `edit` changes it.
+  static void editFirstStage(const std::filesystem::path& assets, const std::function<void(nlohmann::json&)>& edit) {
+    auto scene = nlohmann::json::parse(readFile(assets / "scenes/stage0.json"));
+    edit(scene);
+    writeFile(assets / "scenes/stage0.json", scene.dump(2));
+  }
+  // Calls `change` on each object of the scene, at any depth, whose id is `id`.
+  static void editObjectsWithId(nlohmann::json& scene, const std::string& id,
+                                const std::function<void(nlohmann::json&)>& change) {
+    std::function<void(nlohmann::json&)> visit = [&](nlohmann::json& object) {
+      if (object.value("id", "") == id) change(object);
+      if (object.contains("children"))
+        for (auto& child : object["children"]) visit(child);
+    };
+    for (auto& object : scene["objects"]) visit(object);
+  }
+
   TempFolder data;
   TempFolder scratch;
 };
@@ -198,16 +221,15 @@ TEST_F(ToppleCommandTest, CheckPassesOnTheRealContentAndNamesEachFaultOfBrokenCo
   const Outcome sound = topple("check");
   EXPECT_EQ(sound.exitCode, 0) << sound.out;
 
-  const std::filesystem::path assets = scratch / "assets";
-  std::filesystem::copy(std::string(TOPPLE_SOURCE_DIR) + "/assets", assets, std::filesystem::copy_options::recursive);
+  const std::filesystem::path assets = copiedAssets();
   auto scene = nlohmann::json::parse(readFile(assets / "scenes/stage1.json"));
   scene["objects"][1]["components"][0]["health"] = "full";
   scene["objects"][1]["components"][0]["bsl"] = "#nowhere";
   writeFile(assets / "scenes/stage1.json", scene.dump(2));
-  auto first = nlohmann::json::parse(readFile(assets / "scenes/stage0.json"));
-  for (auto& object : first["objects"])
-    if (object["name"] == "Muzzle") object.erase("children");
-  writeFile(assets / "scenes/stage0.json", first.dump(2));
+  editFirstStage(assets, [](nlohmann::json& first) {
+    for (auto& object : first["objects"])
+      if (object["name"] == "Muzzle") object.erase("children");
+  });
   auto tags = nlohmann::json::parse(readFile(assets / "tags.json"));
   tags["tags"].erase(std::find(tags["tags"].begin(), tags["tags"].end(), "SELECTED"));
   writeFile(assets / "tags.json", tags.dump(2));
@@ -236,18 +258,13 @@ TEST_F(ToppleCommandTest, CheckPassesOnTheRealContentAndNamesEachFaultOfBrokenCo
 // The caption of the fire-rate upgrade at the font size it once had: its maximum form, which the
 // shop writes from code, runs past its element.
 TEST_F(ToppleCommandTest, CheckFailsACaptionThatOverflowsItsElement) {
-  const std::filesystem::path assets = scratch / "assets";
-  std::filesystem::copy(std::string(TOPPLE_SOURCE_DIR) + "/assets", assets, std::filesystem::copy_options::recursive);
-  auto scene = nlohmann::json::parse(readFile(assets / "scenes/stage0.json"));
-  std::function<void(nlohmann::json&)> enlarge = [&](nlohmann::json& object) {
-    if (object.value("id", "") == "boost_caption_1")
+  const std::filesystem::path assets = copiedAssets();
+  editFirstStage(assets, [](nlohmann::json& scene) {
+    editObjectsWithId(scene, "boost_caption_1", [](nlohmann::json& object) {
       for (auto& component : object["components"])
         if (component["type"] == "Text") component["fontSize"] = 34;
-    if (object.contains("children"))
-      for (auto& child : object["children"]) enlarge(child);
-  };
-  for (auto& object : scene["objects"]) enlarge(object);
-  writeFile(assets / "scenes/stage0.json", scene.dump(2));
+    });
+  });
 
   const Outcome checked = topple("check --assets " + assets.string());
   EXPECT_EQ(checked.exitCode, 1);
@@ -259,20 +276,14 @@ TEST_F(ToppleCommandTest, CheckFailsACaptionThatOverflowsItsElement) {
 // The go button placed from the middle for the 720x1280 screen, as before anchors: the widest
 // screen shape, 960 tall, cuts its bottom off.
 TEST_F(ToppleCommandTest, CheckFailsAnElementThatLeavesTheWidestScreen) {
-  const std::filesystem::path assets = scratch / "assets";
-  std::filesystem::copy(std::string(TOPPLE_SOURCE_DIR) + "/assets", assets, std::filesystem::copy_options::recursive);
-  auto scene = nlohmann::json::parse(readFile(assets / "scenes/stage0.json"));
-  std::function<void(nlohmann::json&)> unpin = [&](nlohmann::json& object) {
-    if (object.value("id", "") == "go") {
+  const std::filesystem::path assets = copiedAssets();
+  editFirstStage(assets, [](nlohmann::json& scene) {
+    editObjectsWithId(scene, "go", [](nlohmann::json& object) {
       object["position"][1] = -435;
       for (auto& component : object["components"])
         if (component["type"] == "RectTransform") component.erase("anchor");
-    }
-    if (object.contains("children"))
-      for (auto& child : object["children"]) unpin(child);
-  };
-  for (auto& object : scene["objects"]) unpin(object);
-  writeFile(assets / "scenes/stage0.json", scene.dump(2));
+    });
+  });
 
   const Outcome checked = topple("check --assets " + assets.string());
   EXPECT_EQ(checked.exitCode, 1);
@@ -283,12 +294,11 @@ TEST_F(ToppleCommandTest, CheckFailsAnElementThatLeavesTheWidestScreen) {
 
 // A box no tap reaches is a warning: the content still checks sound, and the game still runs it.
 TEST_F(ToppleCommandTest, CheckWarnsOfABoxOutOfATapsReach) {
-  const std::filesystem::path assets = scratch / "assets";
-  std::filesystem::copy(std::string(TOPPLE_SOURCE_DIR) + "/assets", assets, std::filesystem::copy_options::recursive);
-  auto scene = nlohmann::json::parse(readFile(assets / "scenes/stage0.json"));
-  for (auto& object : scene["objects"])
-    if (object["name"] == "Levels") object["children"][3]["children"][0]["children"][0]["position"] = {3.5, 0, 20};
-  writeFile(assets / "scenes/stage0.json", scene.dump(2));
+  const std::filesystem::path assets = copiedAssets();
+  editFirstStage(assets, [](nlohmann::json& scene) {
+    for (auto& object : scene["objects"])
+      if (object["name"] == "Levels") object["children"][3]["children"][0]["children"][0]["position"] = {3.5, 0, 20};
+  });
 
   const Outcome checked = topple("check --assets " + assets.string());
   EXPECT_EQ(checked.exitCode, 0) << checked.out;
