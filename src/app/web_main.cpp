@@ -94,7 +94,7 @@ nlohmann::json cratePoints(Engine& engine) {
   const SceneObject* boxes = contract::activeLevelBoxes(engine);
   if (camera == nullptr || boxes == nullptr) return points;
   for (SceneObject* box : boxes->children()) {
-    if (contract::splitTag(box->tag()).front() != contract::boxTagPrefix) continue;
+    if (!contract::isBoxTag(box->tag())) continue;
     const auto* renderer = box->getComponent<render::MeshRenderer>();
     const render::TextureData texture = render::readImageFile("/assets/textures/" + renderer->texture());
     const std::size_t at = (static_cast<std::size_t>(texture.height / 2) * static_cast<std::size_t>(texture.width) +

@@ -60,6 +60,9 @@ inline constexpr const char* boxTagPrefix = "Death";
 inline constexpr char tagSeparator = '_';
 // The tag cut at every separator, empty pieces kept: "Death_25" gives {"Death", "25"}.
 std::vector<std::string> splitTag(std::string_view tag);
+// Whether the tag is a box's: its first piece is the box prefix. Asked on every contact, so it
+// cuts nothing out.
+inline bool isBoxTag(std::string_view tag) { return tag.substr(0, tag.find(tagSeparator)) == boxTagPrefix; }
 // A damage text (percent) as a fraction of full health; text that is no number does nothing.
 float damageFraction(std::string_view damageText);
 

@@ -11,7 +11,7 @@
 namespace topple {
 
 void CrashAftermath::contactBegan(SceneObject& other) {
-  if (contract::splitTag(other.tag()).front() != contract::boxTagPrefix) return;
+  if (!contract::isBoxTag(other.tag())) return;
   pressing_.emplace_back(&other);
 }
 

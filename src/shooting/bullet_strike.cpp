@@ -20,7 +20,7 @@ const ComponentRegistration<BulletStrike> registration("BulletStrike");
 }  // namespace
 
 void BulletStrike::onContactBegin(const Contact& contact) {
-  if (contact.other == nullptr || contract::splitTag(contact.other->tag()).front() != contract::boxTagPrefix) return;
+  if (contact.other == nullptr || !contract::isBoxTag(contact.other->tag())) return;
   if (auto* renderer = contact.other->getComponent<render::MeshRenderer>()) StrikeFlash::flash(engine(), *renderer);
   // A shot leaves the gun at some tens of units a second; a bullet rolling into a box is barely heard.
   constexpr float loudSpeed = 30.0f;
