@@ -12,13 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
-#include "app/autoplayer.h"
-#include "app/game_session.h"
-#include "app/paths.h"
-#include "platform/base/log.h"
+#include "autoplayed_session.h"
 
 namespace topple {
 namespace {
@@ -49,25 +45,20 @@ void BM_Soak(benchmark::State& state) {
   for (auto _ : state) {
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("topple-soak-" + std::to_string(::getpid()));
-    std::ostringstream report;
-    const log::Sink previous = log::setSink([](log::Level, std::string_view) {});
-    app::SessionOptions options{app::defaultAssetsDir(), data, 3, nullptr, false};
-    auto autoplayer = std::make_unique<app::Autoplayer>(3, report);
-    app::Autoplayer* player = autoplayer.get();
-    options.input = std::move(autoplayer);
-    auto session = std::make_unique<app::GameSession>(std::move(options));
-    player->watch(session->engine());
-
-    const double firstFps = runTimed(*session, tenth);
-    const long rssStart = residentKilobytes();
-    session->runFrames(frames - 2 * tenth);
-    const double lastFps = runTimed(*session, tenth);
-    const long rssEnd = residentKilobytes();
-    // The session owns the autoplayer: its count is read before the session goes.
-    const int levels = player->finishedLevels();
-    session->quit();
-    session.reset();
-    log::setSink(previous);
+    double firstFps = 0.0, lastFps = 0.0;
+    long rssStart = 0, rssEnd = 0;
+    int levels = 0;
+    {
+      bench::AutoplayedSession played(data);
+      app::GameSession& session = *played.session;
+      firstFps = runTimed(session, tenth);
+      rssStart = residentKilobytes();
+      session.runFrames(frames - 2 * tenth);
+      lastFps = runTimed(session, tenth);
+      rssEnd = residentKilobytes();
+      levels = played.player->finishedLevels();
+      session.quit();
+    }
     std::filesystem::remove_all(data);
     state.counters["first_fps"] = firstFps;
     state.counters["last_fps"] = lastFps;

@@ -13,16 +13,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <vector>
 
-#include "app/autoplayer.h"
-#include "app/game_session.h"
-#include "app/paths.h"
-#include "platform/base/log.h"
+#include "autoplayed_session.h"
 
 namespace topple {
 namespace {
+
+using bench::AutoplayedSession;
 
 constexpr int levelsInGame = 24;
 // Far more than the autoplayer needs for the game (about 100 000 frames); a stop, not a target.
@@ -48,28 +46,22 @@ Game playWholeGame() {
   const std::filesystem::path data =
       std::filesystem::temp_directory_path() / ("topple-stage-switch-" + std::to_string(::getpid()));
   std::filesystem::remove_all(data);
-  std::ostringstream report;
-  const log::Sink previous = log::setSink([](log::Level, std::string_view) {});
-  app::SessionOptions options{app::defaultAssetsDir(), data, 3, nullptr, false};
-  auto autoplayer = std::make_unique<app::Autoplayer>(3, report);
-  app::Autoplayer* player = autoplayer.get();
-  options.input = std::move(autoplayer);
-  auto session = std::make_unique<app::GameSession>(std::move(options));
-  Engine& engine = session->engine();
-  player->watch(engine);
-
   Game game;
-  for (std::int64_t frame = 0; frame < frameLimit && player->finishedLevels() < levelsInGame; ++frame) {
-    const int stage = engine.activeSceneIndex();
-    const auto start = std::chrono::steady_clock::now();
-    engine.runFrame(app::GameSession::frameTime);
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-    if (engine.activeSceneIndex() != stage) game.switches.push_back({stage, spent.count()});
-    else game.frameMs[stage].push_back(spent.count());
+  {
+    AutoplayedSession played(data);
+    Engine& engine = played.session->engine();
+    app::Autoplayer& player = *played.player;
+
+    for (std::int64_t frame = 0; frame < frameLimit && player.finishedLevels() < levelsInGame; ++frame) {
+      const int stage = engine.activeSceneIndex();
+      const auto start = std::chrono::steady_clock::now();
+      engine.runFrame(app::GameSession::frameTime);
+      const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+      if (engine.activeSceneIndex() != stage) game.switches.push_back({stage, spent.count()});
+      else game.frameMs[stage].push_back(spent.count());
+    }
+    played.session->quit();
   }
-  session->quit();
-  session.reset();
-  log::setSink(previous);
   std::filesystem::remove_all(data);
   return game;
 }
